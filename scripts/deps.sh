@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   snmpd snmp libsnmp-dev iproute2 procps
   xvfb xauth
+  clang libclang-rt-14-dev
 )
 
 missing=()

@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <memory>
@@ -151,6 +152,42 @@ std::string AnsiToUtf8(std::span<const std::uint8_t> bytes) {
       // An unmapped or cut-short byte: replace it and go on, so decoding never fails.
       out.append("\xEF\xBF\xBD");
       ++pos;
+      iconv(cd.get(), nullptr, nullptr, nullptr, nullptr);
+    }
+  }
+  return out;
+}
+
+std::vector<std::uint8_t> Utf8ToAnsi(std::string_view text) {
+  std::vector<std::uint8_t> out(text.begin(), text.end());
+  // Every ANSI code page keeps ASCII as it is; only other text needs the converter.
+  if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+    return out;
+  out.clear();
+  const std::string codePage = AnsiCodePageFor(UserLocaleName());
+  iconv_t raw = iconv_open(codePage.c_str(), "UTF-8");
+  if (raw == reinterpret_cast<iconv_t>(-1)) {
+    for (char c : text) out.push_back(static_cast<unsigned char>(c) < 0x80 ? static_cast<std::uint8_t>(c) : '?');
+    return out;
+  }
+  std::unique_ptr<std::remove_pointer_t<iconv_t>, IconvCloser> cd(raw);
+
+  char buf[256];
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    char* in = const_cast<char*>(text.data() + pos);
+    std::size_t inLeft = text.size() - pos;
+    char* o = buf;
+    std::size_t oLeft = sizeof buf;
+    const std::size_t r = iconv(cd.get(), &in, &inLeft, &o, &oLeft);
+    out.insert(out.end(), buf, o);
+    pos = text.size() - inLeft;
+    if (r == static_cast<std::size_t>(-1) && errno != E2BIG) {
+      // Not representable (or not UTF-8): one '?' for the whole character, as the code page
+      // conversion of a desktop system does.
+      out.push_back('?');
+      ++pos;
+      while (pos < text.size() && (static_cast<unsigned char>(text[pos]) & 0xC0) == 0x80) ++pos;
       iconv(cd.get(), nullptr, nullptr, nullptr, nullptr);
     }
   }

@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace velorin::text {
 
@@ -28,6 +29,9 @@ bool IsValidUtf8(std::string_view bytes);
 // The "ANSI code page" stand-in: Windows-1252 unless the user's language asks for another
 // (Japanese: CP932). Never fails; a byte that cannot be mapped becomes U+FFFD.
 std::string AnsiToUtf8(std::span<const std::uint8_t> bytes);
+
+// UTF-8 text encoded in the ANSI code page above; a character it cannot hold becomes '?'.
+std::vector<std::uint8_t> Utf8ToAnsi(std::string_view text);
 
 // Strict UTF-8 when valid, else the ANSI code page.
 std::string DecodeUtf8OrAnsi(std::span<const std::uint8_t> bytes);

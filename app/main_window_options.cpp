@@ -1,0 +1,83 @@
+// The options commands of the main menu: the settings dialog, the skin items, opening the
+// settings file, and the About dialog with its connection summary.
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <algorithm>
+
+#include "app/about_dialog.h"
+#include "app/history_chart.h"
+#include "app/info_text.h"
+#include "app/main_window.h"
+#include "app/options_commands.h"
+#include "app/port_grid.h"
+#include "app/settings_dialog.h"
+#include "app/settings_path.h"
+#include "app/url_opener.h"
+
+namespace velorin::app {
+
+void TfrmMain::SettingsClick() {
+  TAppOptions options = OptionsForSettingsDialog(FOptions, CurrentSkin());
+  if (!TSettingsForm::Execute(this, options, GetIniFileName())) return;
+  FOptions = options;
+  ApplyOptions();
+  SetSkin(FOptions.Skin);
+  SaveSettings();
+  RefreshGrid();  // the bars take the new thresholds
+  RepaintChart();
+  SetStatus(SettingsSavedStatus(FPollThread != nullptr));
+}
+
+void TfrmMain::SkinClick(const QAction* Sender) {
+  SetSkin(SkinFromMenuTag(Sender->data().toLongLong()));
+  SaveSettings();
+}
+
+void TfrmMain::OpenIniClick() {
+  SaveSettings();  // so that the file exists and holds the current state
+  OpenURL(GetIniFileName());
+}
+
+void TfrmMain::SetSkin(TAppSkin skin) {
+  if (skin != CurrentSkin()) ApplySkin(skin);
+  FOptions.Skin = CurrentSkin();  // the light skin when the dark style failed to load
+  UpdateSkinMenu();
+  if (FGrid != nullptr) FGrid->update();
+  if (FChart != nullptr) FChart->update();
+}
+
+void TfrmMain::UpdateSkinMenu() {
+  const TAppSkin current = CurrentSkin();
+  for (std::size_t i = 0; i < FMiSkin.size(); ++i)
+    if (FMiSkin[i] != nullptr) FMiSkin[i]->setChecked(static_cast<TAppSkin>(i) == current);
+}
+
+void TfrmMain::InfoClick() {
+  const QString iniFileName = GetIniFileName();
+  TAboutForm::Execute(this, iniFileName, BuildInfoText());
+}
+
+QString TfrmMain::BuildInfoText() const {
+  TInfoTextInput in;
+  in.HostText = FEdtHost->text();
+  in.PortText = FEdtPort->text();
+  in.VersionIndex = FCbVersion->currentIndex();
+  in.CommunityText = FEdtCommunity->text();
+  in.UserText = FEdtUser->text();
+  in.AuthIndex = FCbAuth->currentIndex();
+  in.PrivIndex = FCbPriv->currentIndex();
+  in.ContextText = FEdtContext->text();
+  in.DeviceLine = FLblDevice->text();
+  in.PortCount = static_cast<int>(FPorts.size());
+  in.PortsUp = static_cast<int>(
+      std::count_if(FPorts.begin(), FPorts.end(), [](const auto& port) { return port->OperStatus == 1; }));
+  in.Measuring = FPollThread != nullptr;
+  in.IntervalCaption = FCbInterval->currentText();
+  in.Options = FOptions;
+  return app::BuildInfoText(in);
+}
+
+}  // namespace velorin::app

@@ -1,0 +1,64 @@
+#pragma once
+// The BER elements SNMP messages are made of: encoders that build complete elements and
+// bounds-checked decoders that work on one received datagram in place. Decoding errors are
+// ESnmpError with ErrorStatus 0.
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "snmp/var_bind.h"
+
+namespace velorin::snmp {
+
+using TBytes = std::vector<std::uint8_t>;
+using TByteSpan = std::span<const std::uint8_t>;
+
+inline constexpr std::uint8_t TagInteger = 0x02;
+inline constexpr std::uint8_t TagOctetString = 0x04;
+inline constexpr std::uint8_t TagNull = 0x05;
+inline constexpr std::uint8_t TagOid = 0x06;
+inline constexpr std::uint8_t TagSequence = 0x30;
+inline constexpr std::uint8_t TagIpAddress = 0x40;
+inline constexpr std::uint8_t TagCounter32 = 0x41;
+inline constexpr std::uint8_t TagGauge32 = 0x42;
+inline constexpr std::uint8_t TagTimeTicks = 0x43;
+inline constexpr std::uint8_t TagOpaque = 0x44;
+inline constexpr std::uint8_t TagCounter64 = 0x46;
+inline constexpr std::uint8_t TagNoSuchObject = 0x80;
+inline constexpr std::uint8_t TagNoSuchInstance = 0x81;
+inline constexpr std::uint8_t TagEndOfMibView = 0x82;
+
+// --- encoding
+
+void AppendBytes(TBytes& buffer, TByteSpan bytes);
+void AppendByte(TBytes& buffer, std::uint8_t value);
+TBytes EncodeLength(std::uint32_t length);
+TBytes EncodeTlv(std::uint8_t tag, TByteSpan content);
+// Shortest two's-complement form, 1 to 8 content bytes.
+TBytes EncodeInteger(std::int64_t value);
+void EncodeSubId(TBytes& buffer, std::uint32_t value);
+// Raises "Ungültige OID: ..." for a text that does not parse or has fewer than two arcs.
+TBytes EncodeOid(std::string_view text);
+
+// --- decoding (pos is advanced past what was read; start/count readers leave no position)
+
+// Leaves pos at the first content byte; the content is guaranteed to lie inside data.
+void ReadHeader(TByteSpan data, std::size_t& pos, std::uint8_t& tag, std::size_t& length);
+// ReadHeader, then demands the tag; returns the content length.
+std::size_t ExpectTag(TByteSpan data, std::size_t& pos, std::uint8_t tag);
+
+// Content readers raise "Ungültiges SNMP-Paket (Länge)" when start/count leave data.
+std::int64_t DecodeSigned(TByteSpan data, std::size_t start, std::size_t count);
+std::uint64_t DecodeUnsigned(TByteSpan data, std::size_t start, std::size_t count);
+std::string DecodeOidText(TByteSpan data, std::size_t start, std::size_t count);
+std::string BytesToHex(TByteSpan data, std::size_t start, std::size_t count);
+// Printable content as UTF-8 (ANSI code page when not valid UTF-8), otherwise hex.
+std::string DecodeOctetString(TByteSpan data, std::size_t start, std::size_t count);
+// Fills the value fields of a binding whose ValueType is already set.
+void DecodeValue(TByteSpan data, std::size_t start, std::size_t count, TSnmpVarBind& bind);
+
+}  // namespace velorin::snmp
