@@ -45,6 +45,7 @@ struct ThemeState {
   TAppSkin ActiveSkin = TAppSkin::skLight;
   float TargetHue = kGreenHue;
   std::unique_ptr<QTemporaryDir> ImageDir;
+  QString StyleResource = QString::fromLatin1(kDarkStyleResource);  // what ApplySkin(skin) loads
 };
 
 ThemeState& State() {
@@ -116,7 +117,12 @@ std::unique_ptr<StyleObject> LoadDarkStyle(TAppSkin skin, const QString& styleRe
   return root;
 }
 
-void ApplySkin(TAppSkin skin) { ApplySkin(skin, QString::fromLatin1(kDarkStyleResource)); }
+void ApplySkin(TAppSkin skin) { ApplySkin(skin, State().StyleResource); }
+
+ScopedDarkStyleResource::ScopedDarkStyleResource(const QString& styleResource)
+    : previous_(std::exchange(State().StyleResource, styleResource)) {}
+
+ScopedDarkStyleResource::~ScopedDarkStyleResource() { State().StyleResource = previous_; }
 
 void ApplySkin(TAppSkin skin, const QString& styleResource) {
   auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());

@@ -47,6 +47,19 @@ QString SkinCaption(TAppSkin skin);
 void ApplySkin(TAppSkin skin);
 void ApplySkin(TAppSkin skin, const QString& styleResource);
 
+// Makes ApplySkin(skin) take the dark-style description from `styleResource` for the life of the
+// guard, so a test can make the whole window meet a broken style. Main thread only.
+class ScopedDarkStyleResource {
+ public:
+  explicit ScopedDarkStyleResource(const QString& styleResource);
+  ~ScopedDarkStyleResource();
+  ScopedDarkStyleResource(const ScopedDarkStyleResource&) = delete;
+  ScopedDarkStyleResource& operator=(const ScopedDarkStyleResource&) = delete;
+
+ private:
+  QString previous_;
+};
+
 // The skin actually installed: skLight after a failed dark load, whatever was asked for.
 TAppSkin CurrentSkin();
 // CurrentSkin() is one of the dark skins.

@@ -73,7 +73,7 @@ void TfrmMain::FormDestroy() {
   if (g_activeMainForm == this) g_activeMainForm = nullptr;
   // Deliveries already queued for this window are dropped unseen; later ones fail the tag test.
   FQueue.RemovePending(FPostTag);
-  SaveSettings();
+  (void)SaveSettings();  // nobody is left to tell about a failure at closing
   try {
     StopPolling();
   } catch (...) {

@@ -107,7 +107,8 @@ class TfrmMain : public QMainWindow {
 
   // ---- settings file (main_window_settings.cpp) ----
   void LoadSettings();
-  void SaveSettings() noexcept;
+  // True when the file was written; a failure is never raised (callers decide what to say).
+  [[nodiscard]] bool SaveSettings() noexcept;
 
   // ---- loading (main_window_loading.cpp) ----
   void LoadClick();

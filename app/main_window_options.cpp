@@ -25,19 +25,23 @@ void TfrmMain::SettingsClick() {
   FOptions = options;
   ApplyOptions();
   SetSkin(FOptions.Skin);
-  SaveSettings();
+  const bool saved = SaveSettings();
   RefreshGrid();  // the bars take the new thresholds
   RepaintChart();
-  SetStatus(SettingsSavedStatus(FPollThread != nullptr));
+  const bool measuring = FPollThread != nullptr;
+  // The options are in force either way; only a written file may be called saved.
+  SetStatus(saved ? SettingsSavedStatus(measuring) : SettingsNotSavedStatus(measuring, GetIniFileName()));
 }
 
 void TfrmMain::SkinClick(const QAction* Sender) {
   SetSkin(SkinFromMenuTag(Sender->data().toLongLong()));
-  SaveSettings();
+  (void)SaveSettings();  // the menu claims nothing about the file; the skin is in force for this run
 }
 
 void TfrmMain::OpenIniClick() {
-  SaveSettings();  // so that the file exists and holds the current state
+  // Saved first, so that the file exists and holds the current state; when that fails the user
+  // is told, since the file about to open may then hold something else.
+  if (!SaveSettings()) SetStatus(IniNotSavedStatus(GetIniFileName()));
   OpenURL(GetIniFileName());
 }
 

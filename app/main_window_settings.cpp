@@ -55,14 +55,14 @@ void TfrmMain::LoadSettings() {
   FChkScaleSpeed->setChecked(f.ReadBool(kSectionView, kScaleSpeed, false));
 }
 
-void TfrmMain::SaveSettings() noexcept {
+bool TfrmMain::SaveSettings() noexcept {
   using namespace ini;
   try {
     const QString path = GetIniFileName();
     // A missing file gives an empty one; one that cannot be read or decoded is left alone rather
     // than replaced by what this window knows.
     std::optional<IniFile> file = IniFile::Open(path);
-    if (!file) return;
+    if (!file) return false;
     IniFile& f = *file;
 
     f.WriteString(kSectionSnmp, kHost, FEdtHost->text());
@@ -85,10 +85,11 @@ void TfrmMain::SaveSettings() noexcept {
     f.WriteBool(kSectionView, kOnlyUp, FChkOnlyUp->isChecked());
     f.WriteBool(kSectionView, kScaleSpeed, FChkScaleSpeed->isChecked());
     FOptions.Save(f);
-    // Written atomically: a failed write leaves the old file whole. The outcome is not reported.
-    (void)f.Save(path);
+    // Written atomically: a failed write leaves the old file whole.
+    return f.Save(path);
   } catch (...) {
     // Saving the settings never disturbs the program.
+    return false;
   }
 }
 

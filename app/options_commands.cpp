@@ -18,10 +18,30 @@ TAppOptions OptionsForSettingsDialog(const TAppOptions& current, TAppSkin instal
   return options;
 }
 
+namespace {
+
+// A running measurement keeps the connection values it started with.
+QString MeasuringNote(bool measuring) {
+  return measuring ? QStringLiteral(" Verbindungswerte gelten ab dem n\u00e4chsten Start der Messung.") : QString();
+}
+
+QString NotWritten(const QString& iniFileName) {
+  return iniFileName + QStringLiteral(" konnte nicht geschrieben werden.");
+}
+
+}  // namespace
+
 QString SettingsSavedStatus(bool measuring) {
-  return measuring ? QStringLiteral(
-                         "Einstellungen gespeichert. Verbindungswerte gelten ab dem n\u00e4chsten Start der Messung.")
-                   : QStringLiteral("Einstellungen gespeichert.");
+  return QStringLiteral("Einstellungen gespeichert.") + MeasuringNote(measuring);
+}
+
+QString SettingsNotSavedStatus(bool measuring, const QString& iniFileName) {
+  return QStringLiteral("Einstellungen \u00fcbernommen, aber nicht gespeichert: ") + NotWritten(iniFileName) +
+         MeasuringNote(measuring);
+}
+
+QString IniNotSavedStatus(const QString& iniFileName) {
+  return QStringLiteral("Einstellungen nicht gespeichert: ") + NotWritten(iniFileName);
 }
 
 }  // namespace velorin::app

@@ -22,7 +22,13 @@ inline TAppSkin SkinFromMenuTag(std::int64_t tag) { return SkinFromIndex(tag); }
 // one when the dark style failed to load).
 TAppOptions OptionsForSettingsDialog(const TAppOptions& current, TAppSkin installed);
 
-// The status line after the settings were confirmed.
+// The status line after the settings were confirmed and saved.
 QString SettingsSavedStatus(bool measuring);
+// The status line after the settings were confirmed but the file could not be written: they are
+// in force for this run only, and the line must not claim otherwise.
+QString SettingsNotSavedStatus(bool measuring, const QString& iniFileName);
+// The status line when the file could not be brought up to date before it was opened, so the
+// opened file may not hold what the window shows.
+QString IniNotSavedStatus(const QString& iniFileName);
 
 }  // namespace velorin::app

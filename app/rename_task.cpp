@@ -1,6 +1,7 @@
 #include "app/rename_task.h"
 
 #include "app/rename_error.h"
+#include "monitor/mib_oids.h"
 #include "snmp/client.h"
 
 #include <exception>
@@ -21,7 +22,7 @@ std::string ReadBack(snmp::TSnmpClient& client, const std::string& oid, const st
 
 }  // namespace
 
-std::string IfAliasOid(std::int32_t IfIdx) { return "1.3.6.1.2.1.31.1.1.1.18." + std::to_string(IfIdx); }
+std::string IfAliasOid(std::int32_t IfIdx) { return std::string(monitor::kIfAlias) + "." + std::to_string(IfIdx); }
 
 TRenameOutcome ChangeInterfaceAlias(const monitor::TSnmpSettings& S, const std::string& WComm, std::int32_t IfIdx,
                                     const std::string& NewAlias) {

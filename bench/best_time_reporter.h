@@ -1,7 +1,9 @@
 #pragma once
-// A Google Benchmark reporter for end-to-end runs: console output as usual, plus the best (lowest)
-// wall time of every benchmark, from which a benchmark's main() prints its ratios. The work of
-// such runs is mostly waiting on an agent, which CPU time of this process does not see.
+// A Google Benchmark reporter: console output as usual, plus the best (lowest) time of every
+// benchmark, from which a benchmark's main() prints its ratios; the best of several repetitions is
+// the least disturbed by other load on the machine. End-to-end runs take the wall time, since their
+// work is mostly waiting on an agent, which CPU time of this process does not see; pure computation
+// takes the CPU time.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -13,16 +15,20 @@
 
 namespace velorin::bench {
 
+enum class TBestOf { WallTime, CpuTime };
+
 class TRatioReporter : public benchmark::ConsoleReporter {
  public:
-  TRatioReporter() : ConsoleReporter(isatty(fileno(stdout)) ? OO_ColorTabular : OO_Tabular) {}
+  // Colours only on a terminal, so a redirected run gives plain text for the notes.
+  explicit TRatioReporter(TBestOf kind = TBestOf::WallTime)
+      : ConsoleReporter(isatty(fileno(stdout)) ? OO_ColorTabular : OO_Tabular), FKind(kind) {}
 
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
       if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
       const std::string name = run.run_name.function_name;
-      const double t = run.GetAdjustedRealTime();
+      const double t = FKind == TBestOf::CpuTime ? run.GetAdjustedCPUTime() : run.GetAdjustedRealTime();
       auto it = FBest.find(name);
       if (it == FBest.end() || t < it->second) FBest[name] = t;
     }
@@ -34,7 +40,16 @@ class TRatioReporter : public benchmark::ConsoleReporter {
     return it == FBest.end() ? 0.0 : it->second;
   }
 
+  // One line "ours / reference = ratio"; nothing when either did not run.
+  void PrintRatio(const std::string& ours, const std::string& reference) const {
+    const auto a = FBest.find(ours);
+    const auto b = FBest.find(reference);
+    if (a == FBest.end() || b == FBest.end() || b->second <= 0) return;
+    std::printf("%-28s / %-28s = %6.2f\n", ours.c_str(), reference.c_str(), a->second / b->second);
+  }
+
  private:
+  TBestOf FKind;
   std::map<std::string, double> FBest;
 };
 

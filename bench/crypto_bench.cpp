@@ -15,12 +15,11 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
+#include "best_time_reporter.h"
 
 namespace {
 
@@ -129,37 +128,6 @@ void OpenSslCipherBench(benchmark::State& state, TCipherCase c) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kMessageLength));
 }
 
-// ---- ratio report ---------------------------------------------------------------------------
-
-// Console output as usual, plus the best (lowest) CPU time of every benchmark for the ratio
-// table; the best of several repetitions is the least disturbed by other load on the machine.
-class TRatioReporter : public benchmark::ConsoleReporter {
- public:
-  // Colours only on a terminal, so a redirected run gives plain text for the notes.
-  TRatioReporter() : ConsoleReporter(isatty(fileno(stdout)) ? OO_ColorTabular : OO_Tabular) {}
-
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
-      const std::string name = run.run_name.function_name;
-      const double t = run.GetAdjustedCPUTime();
-      auto it = FBest.find(name);
-      if (it == FBest.end() || t < it->second) FBest[name] = t;
-    }
-  }
-
-  void PrintRatio(const std::string& ours, const std::string& reference) const {
-    const auto a = FBest.find(ours);
-    const auto b = FBest.find(reference);
-    if (a == FBest.end() || b == FBest.end() || b->second <= 0) return;
-    std::printf("%-28s / %-28s = %6.2f\n", ours.c_str(), reference.c_str(), a->second / b->second);
-  }
-
- private:
-  std::map<std::string, double> FBest;
-};
-
 struct TProviderUnload {
   void operator()(OSSL_PROVIDER* p) const { OSSL_PROVIDER_unload(p); }
 };
@@ -186,7 +154,8 @@ int main(int argc, char** argv) {
 
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  TRatioReporter reporter;
+  // Pure computation: CPU time, which other load on a shared machine disturbs least.
+  velorin::bench::TRatioReporter reporter(velorin::bench::TBestOf::CpuTime);
   benchmark::RunSpecifiedBenchmarks(&reporter);
 
   const char* mask = std::getenv("OPENSSL_ia32cap");

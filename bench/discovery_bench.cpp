@@ -17,6 +17,7 @@
 
 #include "best_time_reporter.h"
 #include "monitor/discovery.h"
+#include "monitor/mib_oids.h"
 #include "netns_fixture.h"
 #include "snmpd_fixture.h"
 
@@ -25,15 +26,15 @@ namespace {
 using velorin::test::NetnsFixture;
 using velorin::test::SnmpdFixture;
 using velorin::bench::TRatioReporter;
+using namespace velorin::monitor;  // the MIB object names of mib_oids.h
 
 constexpr int kPairs = 300;
 constexpr int kMaxRepetitions = 25;
 
 // The columns discovery walks for version 2c, in its order.
-const std::vector<std::string> kColumns = {
-    "1.3.6.1.2.1.2.2.1.2",     "1.3.6.1.2.1.2.2.1.5",     "1.3.6.1.2.1.2.2.1.7",  "1.3.6.1.2.1.2.2.1.8",
-    "1.3.6.1.2.1.31.1.1.1.1",  "1.3.6.1.2.1.31.1.1.1.18", "1.3.6.1.2.1.31.1.1.1.15", "1.3.6.1.2.1.31.1.1.1.6",
-    "1.3.6.1.2.1.4.20.1.3",    "1.3.6.1.2.1.4.20.1.2",    "1.3.6.1.2.1.4.34.1.5", "1.3.6.1.2.1.4.34.1.3"};
+const std::vector<std::string> kColumns = {kIfDescr,        kIfSpeed,        kIfAdminStatus,    kIfOperStatus,
+                                           kIfName,         kIfAlias,        kIfHighSpeed,      kIfHCInOctets,
+                                           kIpAdEntNetMask, kIpAdEntIfIndex, kIpAddressPrefix, kIpAddressIfIndex};
 
 velorin::monitor::TSnmpSettings SettingsFor(const SnmpdFixture& agent) {
   velorin::monitor::TSnmpSettings s;
@@ -65,7 +66,7 @@ void NetSnmpTools(benchmark::State& state, const SnmpdFixture* agent) {
   const std::string repetitions = "-Cr" + std::to_string(kMaxRepetitions);
   for (auto _ : state) {
     RunTool(*agent, {"snmpget", "-v2c", "-c", "public", "-On", "-t", "5", "-r", "1", agent->Target(),
-                     "1.3.6.1.2.1.1.5.0", "1.3.6.1.2.1.1.1.0", "1.3.6.1.2.1.1.3.0"});
+                     kSysName, kSysDescr, kSysUpTime});
     for (const std::string& column : kColumns) {
       RunTool(*agent, {"snmpbulkwalk", "-v2c", "-c", "public", "-On", "-t", "5", "-r", "1", repetitions,
                        agent->Target(), column});
@@ -77,7 +78,7 @@ void NetSnmpTools(benchmark::State& state, const SnmpdFixture* agent) {
 void NetSnmpOneGet(benchmark::State& state, const SnmpdFixture* agent) {
   for (auto _ : state) {
     RunTool(*agent, {"snmpget", "-v2c", "-c", "public", "-On", "-t", "5", "-r", "1", agent->Target(),
-                     "1.3.6.1.2.1.1.3.0"});
+                     kSysUpTime});
   }
 }
 

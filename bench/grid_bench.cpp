@@ -79,8 +79,8 @@ struct GridCase {
   TSortState sort;
 };
 
-// 0: index order, no filter; 1: rates descending; 2: names; 3: addresses; 4: a filter typed
-// ("gi1", about 1 in 20 ports) with only the up ports.
+// 0: index order, no filter; 1: rates descending; 2: names; 3: addresses; 4: a typed filter
+// ("gi1/": the 47 ports of the first module) with only the up ports, 36 rows.
 const GridCase kGridCases[] = {
     {"", false, {velorin::app::colIdx, false}},
     {"", false, {velorin::app::colIn, true}},

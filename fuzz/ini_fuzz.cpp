@@ -3,7 +3,7 @@
 // Nothing raises. Text that decodes encodes and decodes again to itself; a file that parses is
 // written in a form that parses to the same file (writing twice gives the same bytes), and a value
 // written into it reads back as written (trimmed, line breaks as blanks), whatever the file held
-// before. No QCoreApplication is needed for any of it.
+// before; a number reads the same once written again. No QCoreApplication is needed for any of it.
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "app/ini_codec.h"
 #include "app/ini_file.h"
@@ -67,9 +68,17 @@ void CheckFile(QByteArrayView bytes) {
 
 }  // namespace
 
+// A number read from the file reads the same once written in decimal.
+void CheckInteger(QByteArrayView bytes) {
+  const std::string_view text(bytes.data(), static_cast<std::size_t>(bytes.size() < 16 ? bytes.size() : 16));
+  const std::optional<std::int32_t> value = app::ParseIniInteger(text);
+  if (value) fuzz::Check(app::ParseIniInteger(std::to_string(*value)) == value, "a number does not read back");
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const QByteArrayView bytes(data, static_cast<qsizetype>(size));
   CheckCodec(bytes);
   CheckFile(bytes);
+  CheckInteger(bytes);
   return 0;
 }

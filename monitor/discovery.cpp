@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "monitor/ip_address_table.h"
+#include "monitor/mib_oids.h"
 #include "monitor/try_walk.h"
 #include "snmp/ber.h"
 #include "snmp/oid.h"
@@ -14,18 +15,6 @@ namespace {
 
 using snmp::TSnmpClient;
 using snmp::TSnmpVarBind;
-
-constexpr const char* kSysName = "1.3.6.1.2.1.1.5.0";
-constexpr const char* kSysDescr = "1.3.6.1.2.1.1.1.0";
-constexpr const char* kSysUpTime = "1.3.6.1.2.1.1.3.0";
-constexpr const char* kIfDescr = "1.3.6.1.2.1.2.2.1.2";
-constexpr const char* kIfSpeed = "1.3.6.1.2.1.2.2.1.5";
-constexpr const char* kIfAdminStatus = "1.3.6.1.2.1.2.2.1.7";
-constexpr const char* kIfOperStatus = "1.3.6.1.2.1.2.2.1.8";
-constexpr const char* kIfName = "1.3.6.1.2.1.31.1.1.1.1";
-constexpr const char* kIfAlias = "1.3.6.1.2.1.31.1.1.1.18";
-constexpr const char* kIfHighSpeed = "1.3.6.1.2.1.31.1.1.1.15";
-constexpr const char* kIfHCInOctets = "1.3.6.1.2.1.31.1.1.1.6";
 
 void ReadSystemGroup(TSnmpClient& client, TDeviceInfo& device) {
   std::vector<TSnmpVarBind> binds;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "monitor/address_text.h"
+#include "monitor/mib_oids.h"
 #include "monitor/try_walk.h"
 #include "snmp/ber.h"
 #include "snmp/oid.h"
@@ -11,11 +12,6 @@
 namespace velorin::monitor {
 
 namespace {
-
-constexpr const char* kIpAdEntNetMask = "1.3.6.1.2.1.4.20.1.3";
-constexpr const char* kIpAdEntIfIndex = "1.3.6.1.2.1.4.20.1.2";
-constexpr const char* kIpAddressPrefix = "1.3.6.1.2.1.4.34.1.5";
-constexpr const char* kIpAddressIfIndex = "1.3.6.1.2.1.4.34.1.3";
 
 using TTextIntMap = std::unordered_map<std::string, std::int32_t>;
 

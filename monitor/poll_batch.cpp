@@ -7,6 +7,7 @@
 #include <string>
 
 #include "monitor/error_text.h"
+#include "monitor/mib_oids.h"
 #include "monitor/time_stamp.h"
 #include "snmp/snmp_error.h"
 
@@ -14,14 +15,6 @@ namespace velorin::monitor {
 namespace {
 
 using snmp::TSnmpVarBind;
-
-constexpr const char* kIfHCInOctets = "1.3.6.1.2.1.31.1.1.1.6";
-constexpr const char* kIfHCOutOctets = "1.3.6.1.2.1.31.1.1.1.10";
-constexpr const char* kIfInOctets = "1.3.6.1.2.1.2.2.1.10";
-constexpr const char* kIfOutOctets = "1.3.6.1.2.1.2.2.1.16";
-constexpr const char* kIfInErrors = "1.3.6.1.2.1.2.2.1.14";
-constexpr const char* kIfOutErrors = "1.3.6.1.2.1.2.2.1.20";
-constexpr const char* kIfOperStatus = "1.3.6.1.2.1.2.2.1.8";
 
 std::string Instance(const char* column, std::int32_t ifIndex) {
   char suffix[16];

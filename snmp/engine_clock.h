@@ -3,20 +3,14 @@
 // monotonic clock, and the time window by which authenticated replies are judged (RFC 3414,
 // section 3.2 step 7b, non-authoritative side).
 
-#include <chrono>
 #include <cstdint>
+
+#include "snmp/monotonic_ticks.h"
 
 namespace velorin::snmp {
 
-inline constexpr std::int64_t kTicksPerSecond = 10'000'000;  // 100 ns ticks
-inline constexpr std::int32_t kUsmTimeWindow = 150;          // seconds
+inline constexpr std::int32_t kUsmTimeWindow = 150;  // seconds
 inline constexpr std::int32_t kEngineBootsLatch = 0x7FFFFFFF;
-
-// steady_clock in 100 ns ticks.
-inline std::int64_t MonotonicTicks() {
-  using TTicks = std::chrono::duration<std::int64_t, std::ratio<1, kTicksPerSecond>>;
-  return std::chrono::duration_cast<TTicks>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
 
 // time plus the whole seconds from syncTicks to nowTicks (truncated toward zero), added in 32-bit
 // arithmetic with wrap-around.

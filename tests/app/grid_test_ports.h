@@ -28,21 +28,21 @@ struct PortSpec {
   std::uint64_t SpeedBps = 0;
 };
 
-inline std::unique_ptr<monitor::TPortInfo> MakePort(const PortSpec& spec) {
+inline std::unique_ptr<monitor::TPortInfo> MakePort(const PortSpec& fields) {
   auto port = std::make_unique<monitor::TPortInfo>();
-  port->IfIndex = spec.IfIndex;
-  port->Name = spec.Name;
-  port->Descr = spec.Descr;
-  port->Alias = spec.Alias;
-  for (const std::string& ip : spec.Ips) port->AddIp(ip);
-  port->OperStatus = spec.OperStatus;
-  port->SpeedBps = spec.SpeedBps;
+  port->IfIndex = fields.IfIndex;
+  port->Name = fields.Name;
+  port->Descr = fields.Descr;
+  port->Alias = fields.Alias;
+  for (const std::string& ip : fields.Ips) port->AddIp(ip);
+  port->OperStatus = fields.OperStatus;
+  port->SpeedBps = fields.SpeedBps;
   return port;
 }
 
-inline TPortList MakePorts(const std::vector<PortSpec>& specs) {
+inline TPortList MakePorts(const std::vector<PortSpec>& fieldList) {
   TPortList ports;
-  for (const PortSpec& spec : specs) ports.push_back(MakePort(spec));
+  for (const PortSpec& fields : fieldList) ports.push_back(MakePort(fields));
   return ports;
 }
 

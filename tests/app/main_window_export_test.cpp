@@ -3,15 +3,10 @@
 // button clicked, the change dialog and the save dialog answered by the test. Settings live in a
 // temporary home, so no real settings file is touched.
 
-#include "app/command_guard.h"
-#include "app/main_thread_pump.h"
 #include "app/main_window.h"
-#include "app/message_box.h"
-#include "app/port_grid.h"
 #include "app/save_dialog.h"
-#include "app/task_pool.h"
 #include "tests/app/full_device.h"
-#include "tests/app/modal_helpers.h"
+#include "tests/app/main_window_driver.h"
 #include "tests/app/test_files.h"
 
 #include "snmpd_fixture.h"
@@ -19,35 +14,25 @@
 #include <QAbstractItemModel>
 #include <QAction>
 #include <QApplication>
-#include <QComboBox>
 #include <QDeadlineTimer>
 #include <QDialog>
-#include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QStatusBar>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
 namespace velorin::app {
 namespace {
-
-using testing::EnvGuard;
-using testing::RecordingSink;
-
-constexpr int kWaitMs = 15000;
 
 const QString kWriteFailed = QStringLiteral("\u00c4ndern fehlgeschlagen: ");
 const QString kBoxIntro = QStringLiteral("Die Beschreibung konnte nicht ge\u00e4ndert werden:\n\n");
@@ -75,7 +60,7 @@ void TypeText(QWidget* widget, const QString& text) {
 // caller's to close.
 void WhenDialogShows(std::function<void(QDialog&)> act) {
   auto* timer = new QTimer(qApp);
-  const QDeadlineTimer deadline(kWaitMs);
+  const QDeadlineTimer deadline(testing::kWindowWaitMs);
   QObject::connect(timer, &QTimer::timeout, [timer, act = std::move(act), deadline] {
     auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
     if (dialog == nullptr && !deadline.hasExpired()) return;
@@ -129,79 +114,20 @@ class RecordingSaveDialog final : public TSaveDialog {
   std::vector<TSaveDialogRequest> Requests;
 };
 
-class MainWindowExportTest : public ::testing::Test {
+class MainWindowExportTest : public testing::MainWindowDriver {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(home_.isValid());
-    home_guard_ = std::make_unique<EnvGuard>("HOME", home_.path().toStdString());
-    config_guard_ = std::make_unique<EnvGuard>("XDG_CONFIG_HOME", (home_.path() + "/config").toStdString());
-  }
-  void TearDown() override {
-    window_.reset();
-    tasks_.WaitForDone();
-  }
-
-  QString IniPath() const { return home_.path() + "/config/Velorin/Velorin.ini"; }
-  void WriteOptions(int timeoutMs, int retries) {
-    ASSERT_TRUE(QDir().mkpath(home_.path() + "/config/Velorin"));
-    const QByteArray ini = "[Optionen]\nTimeoutMs=" + QByteArray::number(timeoutMs) +
-                           "\nWiederholungen=" + QByteArray::number(retries) + "\n";
-    ASSERT_TRUE(testing::WriteBytes(IniPath(), ini));
-  }
-
-  TfrmMain& Open() {
-    window_ = std::make_unique<TfrmMain>(pump_.Queue(), tasks_, QStringList{QStringLiteral("velorin")});
-    window_->show();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(window_.get()));
-    return *window_;
-  }
-
-  QLineEdit* Edit(const char* prompt) const {
-    for (QLineEdit* edit : window_->findChildren<QLineEdit*>())
-      if (edit->placeholderText() == QString::fromUtf8(prompt)) return edit;
-    ADD_FAILURE() << "no field with prompt " << prompt;
-    return nullptr;
-  }
-  QPushButton* Button(const char* text) const {
-    for (QPushButton* button : window_->findChildren<QPushButton*>())
-      if (button->text() == QString::fromUtf8(text)) return button;
-    ADD_FAILURE() << "no button " << text;
-    return nullptr;
-  }
   QAction* MenuItem(const char* text) const {
     for (QAction* action : window_->findChildren<QAction*>())
       if (action->text() == QString::fromUtf8(text)) return action;
     ADD_FAILURE() << "no menu item " << text;
     return nullptr;
   }
-  void Type(const char* prompt, const QString& text) {
-    QLineEdit* edit = Edit(prompt);
-    edit->clear();
-    QTest::keyClicks(edit, text);
-  }
-  void Choose(const char* item) {
-    for (QComboBox* combo : window_->findChildren<QComboBox*>()) {
-      const int index = combo->findText(QString::fromUtf8(item));
-      if (index >= 0) return combo->setCurrentIndex(index);
-    }
-    ADD_FAILURE() << "no list with item " << item;
-  }
-  QString Status() const { return window_->statusBar()->findChild<QLabel*>()->text(); }
-  PortGrid& Grid() const { return *window_->findChild<PortGrid*>(); }
 
-  bool WaitForStatus(const std::function<bool(const QString&)>& test) {
-    return QTest::qWaitFor([&] { return test(Status()); }, kWaitMs);
-  }
   // Until the window has taken the outcome of the running change.
   bool WaitForRenameOutcome() {
-    return QTest::qWaitFor([&] { return Button("Beschreibung ändern ...")->isEnabled(); }, kWaitMs);
+    return QTest::qWaitFor([&] { return Button("Beschreibung ändern ...")->isEnabled(); }, testing::kWindowWaitMs);
   }
 
-  void TypeConnection(const velorin::test::SnmpdFixture& agent, const char* community) {
-    Type("z.B. 192.168.1.1", QString::fromStdString(agent.Host()));
-    Type("kivrel", QString::fromUtf8(community));
-    Type("161", QString::number(agent.Port()));
-  }
   // Loads the interfaces; true once the window lists them.
   bool Load() {
     QTest::mouseClick(Button("Interfaces laden"), Qt::LeftButton);
@@ -236,18 +162,8 @@ class MainWindowExportTest : public ::testing::Test {
   }
   void ClickRename() { Button("Beschreibung ändern ...")->click(); }
 
-  QTemporaryDir home_;
-  std::unique_ptr<EnvGuard> home_guard_;
-  std::unique_ptr<EnvGuard> config_guard_;
-  RecordingSink messages_;
-  ScopedMessageSink message_guard_{messages_};
-  RecordingSink command_errors_;
-  ScopedCommandErrorSink command_error_guard_{command_errors_};
   RecordingSaveDialog save_dialog_;
   ScopedSaveDialog save_dialog_guard_{save_dialog_};
-  TMainThreadPump pump_;
-  TTaskPool tasks_;
-  std::unique_ptr<TfrmMain> window_;
 };
 
 // ---- description change ----

@@ -2,31 +2,21 @@
 // against a real snmpd: fields typed, buttons clicked, the event loop run until the window shows
 // the outcome. Settings live in a temporary home, so no real settings file is touched.
 
-#include "app/command_guard.h"
-#include "app/main_thread_pump.h"
 #include "app/main_window.h"
-#include "app/message_box.h"
-#include "app/port_grid.h"
-#include "app/task_pool.h"
-#include "tests/app/modal_helpers.h"
-#include "tests/app/test_files.h"
+#include "monitor/mib_oids.h"
+#include "tests/app/main_window_driver.h"
 
 #include "snmpd_fixture.h"
 
 #include <QApplication>
-#include <QComboBox>
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStatusBar>
-#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <functional>
-#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -38,92 +28,20 @@ namespace velorin::app {
 namespace {
 
 using namespace std::chrono_literals;
-using testing::EnvGuard;
-using testing::RecordingSink;
 
 constexpr char kIfNumberOid[] = "1.3.6.1.2.1.2.1.0";
-constexpr char kSysNameOid[] = "1.3.6.1.2.1.1.5.0";
-constexpr int kLoadWaitMs = 15000;
 
 const QString kReady = QString::fromUtf8(kReadyText);
 
-class MainWindowLoadingTest : public ::testing::Test {
+class MainWindowLoadingTest : public testing::MainWindowDriver {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(home_.isValid());
-    home_guard_ = std::make_unique<EnvGuard>("HOME", home_.path().toStdString());
-    config_guard_ = std::make_unique<EnvGuard>("XDG_CONFIG_HOME", (home_.path() + "/config").toStdString());
-  }
-
-  void TearDown() override {
-    window_.reset();
-    tasks_.WaitForDone();
-  }
-
-  // Options for requests, written where the window reads them at creation.
-  void WriteOptions(int timeoutMs, int retries) {
-    const QString folder = home_.path() + "/config/Velorin";
-    ASSERT_TRUE(QDir().mkpath(folder));
-    const QByteArray ini = "[Optionen]\nTimeoutMs=" + QByteArray::number(timeoutMs) +
-                           "\nWiederholungen=" + QByteArray::number(retries) + "\n";
-    ASSERT_TRUE(testing::WriteBytes(folder + "/Velorin.ini", ini));
-  }
-
-  TfrmMain& Open() {
-    window_ = std::make_unique<TfrmMain>(pump_.Queue(), tasks_, QStringList{QStringLiteral("velorin")});
-    window_->show();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(window_.get()));
-    return *window_;
-  }
-
-  QLineEdit* Edit(const char* prompt) const {
-    for (QLineEdit* edit : window_->findChildren<QLineEdit*>())
-      if (edit->placeholderText() == QString::fromUtf8(prompt)) return edit;
-    ADD_FAILURE() << "no field with prompt " << prompt;
-    return nullptr;
-  }
-  QComboBox* Combo(const char* item) const {
-    for (QComboBox* combo : window_->findChildren<QComboBox*>())
-      if (combo->findText(QString::fromUtf8(item)) >= 0) return combo;
-    ADD_FAILURE() << "no list with item " << item;
-    return nullptr;
-  }
-  QPushButton* Button(const char* text) const {
-    for (QPushButton* button : window_->findChildren<QPushButton*>())
-      if (button->text() == QString::fromUtf8(text)) return button;
-    ADD_FAILURE() << "no button " << text;
-    return nullptr;
-  }
-  QString Status() const { return window_->statusBar()->findChild<QLabel*>()->text(); }
   QString DeviceLine() const {
     for (QLabel* label : window_->findChildren<QLabel*>())
       if (label->text().startsWith(QStringLiteral("Gerät: "))) return label->text();
     return {};
   }
-  PortGrid& Grid() const { return *window_->findChild<PortGrid*>(); }
 
-  void Type(const char* prompt, const QString& text) {
-    QLineEdit* edit = Edit(prompt);
-    edit->clear();
-    QTest::keyClicks(edit, text);
-  }
-  void Choose(const char* item) {
-    QComboBox* combo = Combo(item);
-    combo->setCurrentIndex(combo->findText(QString::fromUtf8(item)));
-  }
-  void Click(const char* text) { QTest::mouseClick(Button(text), Qt::LeftButton); }
-
-  void TypeConnection(const velorin::test::SnmpdFixture& agent, const char* community) {
-    Type("z.B. 192.168.1.1", QString::fromStdString(agent.Host()));
-    Type("kivrel", QString::fromUtf8(community));
-    Type("161", QString::number(agent.Port()));
-  }
-
-  // Runs the event loop until the status line satisfies `test`.
-  bool WaitForStatus(const std::function<bool(const QString&)>& test, int ms = kLoadWaitMs) {
-    return QTest::qWaitFor([&] { return test(Status()); }, ms);
-  }
-  bool WaitForStatusStart(const QString& prefix, int ms = kLoadWaitMs) {
+  bool WaitForStatusStart(const QString& prefix, int ms = testing::kWindowWaitMs) {
     return WaitForStatus([&](const QString& s) { return s.startsWith(prefix); }, ms);
   }
   static bool IsFound(const QString& s) { return s.endsWith(QStringLiteral(" Interfaces gefunden.")); }
@@ -143,17 +61,6 @@ class MainWindowLoadingTest : public ::testing::Test {
     for (const monitor::TPortInfo* port : Grid().Visible()) counts.push_back(port->SampleCount);
     return counts;
   }
-
-  QTemporaryDir home_;
-  std::unique_ptr<EnvGuard> home_guard_;
-  std::unique_ptr<EnvGuard> config_guard_;
-  RecordingSink messages_;
-  ScopedMessageSink message_guard_{messages_};
-  RecordingSink command_errors_;
-  ScopedCommandErrorSink command_error_guard_{command_errors_};
-  TMainThreadPump pump_;
-  TTaskPool tasks_;
-  std::unique_ptr<TfrmMain> window_;
 };
 
 TEST_F(MainWindowLoadingTest, LoadShowsTheAgentsInterfaces) {
@@ -169,7 +76,7 @@ TEST_F(MainWindowLoadingTest, LoadShowsTheAgentsInterfaces) {
 
   ASSERT_TRUE(WaitForStatus(IsFound)) << Status().toStdString();
   EXPECT_EQ(Status(), QString::number(interfaces) + " Interfaces gefunden.");
-  EXPECT_TRUE(DeviceLine().startsWith("Gerät: " + QString::fromStdString(agent.Get(kSysNameOid)) + "   |   Uptime: "))
+  EXPECT_TRUE(DeviceLine().startsWith("Gerät: " + QString::fromStdString(agent.Get(monitor::kSysName)) + "   |   Uptime: "))
       << DeviceLine().toStdString();
   ASSERT_EQ(static_cast<int>(Grid().Visible().size()), interfaces);
   const int row = Grid().SelectedRow();

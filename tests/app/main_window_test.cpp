@@ -559,7 +559,7 @@ TEST_F(MainWindowTest, AnUnwritableSettingsFolderIsIgnoredSilently) {
   ScopedCommandErrorSink errorGuard(messages);
   TfrmMain& w = Open();
   Access::Host(w)->setText(QStringLiteral("h"));
-  w.SaveSettings();
+  EXPECT_FALSE(w.SaveSettings());
   Close();
   EXPECT_TRUE(messages.Texts.isEmpty());
   EXPECT_EQ(ReadBytes(blocker), QByteArray("x"));

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "fake_agent.h"
+#include "monitor/mib_oids.h"
 #include "snmp/ber.h"
 #include "snmp/oid.h"
 #include "snmp/pdu.h"
@@ -32,19 +33,6 @@ using test::TFakeMib;
 using test::TFakeRequest;
 using test::TFakeSend;
 using test::Typed;
-
-constexpr const char* kIfDescr = "1.3.6.1.2.1.2.2.1.2";
-constexpr const char* kIfSpeed = "1.3.6.1.2.1.2.2.1.5";
-constexpr const char* kIfAdminStatus = "1.3.6.1.2.1.2.2.1.7";
-constexpr const char* kIfOperStatus = "1.3.6.1.2.1.2.2.1.8";
-constexpr const char* kIfName = "1.3.6.1.2.1.31.1.1.1.1";
-constexpr const char* kIfAlias = "1.3.6.1.2.1.31.1.1.1.18";
-constexpr const char* kIfHighSpeed = "1.3.6.1.2.1.31.1.1.1.15";
-constexpr const char* kIfHCInOctets = "1.3.6.1.2.1.31.1.1.1.6";
-constexpr const char* kIpAdEntIfIndex = "1.3.6.1.2.1.4.20.1.2";
-constexpr const char* kIpAdEntNetMask = "1.3.6.1.2.1.4.20.1.3";
-constexpr const char* kIpAddressIfIndex = "1.3.6.1.2.1.4.34.1.3";
-constexpr const char* kIpAddressPrefix = "1.3.6.1.2.1.4.34.1.5";
 
 std::string At(const char* column, const std::string& index) { return std::string(column) + "." + index; }
 std::string At(const char* column, std::int64_t index) { return At(column, std::to_string(index)); }
@@ -84,9 +72,9 @@ TSnmpSettings SettingsFor(const TFakeAgent& agent, snmp::TSnmpVersion version = 
 // Three interfaces, 1, 2 and 5, with descriptions only.
 TFakeMib ThreePorts() {
   TFakeMib mib;
-  mib.Add(OctetString("1.3.6.1.2.1.1.1.0", "fake switch"));
-  mib.Add(OctetString("1.3.6.1.2.1.1.5.0", "sw1"));
-  mib.Add(Typed("1.3.6.1.2.1.1.3.0", snmp::TagTimeTicks, Unsigned(123456)));
+  mib.Add(OctetString(kSysDescr, "fake switch"));
+  mib.Add(OctetString(kSysName, "sw1"));
+  mib.Add(Typed(kSysUpTime, snmp::TagTimeTicks, Unsigned(123456)));
   for (int i : {1, 2, 5}) mib.Add(OctetString(At(kIfDescr, i), "port" + std::to_string(i)));
   return mib;
 }
@@ -348,8 +336,8 @@ TEST(DiscoveryFakeAgent, DeviceFieldsOnlyFromThreeNonExceptionBindings) {
   TFakeMib mib = ThreePorts();
   {  // one object missing (v2c: noSuchObject in its place): the other two are kept
     TFakeMib partial;
-    partial.Add(OctetString("1.3.6.1.2.1.1.1.0", "descr only"));
-    partial.Add(Typed("1.3.6.1.2.1.1.3.0", snmp::TagTimeTicks, Unsigned(5)));
+    partial.Add(OctetString(kSysDescr, "descr only"));
+    partial.Add(Typed(kSysUpTime, snmp::TagTimeTicks, Unsigned(5)));
     partial.Add(OctetString(At(kIfDescr, 1), "p"));
     const Discovered d = Discover(partial);
     EXPECT_EQ(d.device.SysName, "");
@@ -360,7 +348,7 @@ TEST(DiscoveryFakeAgent, DeviceFieldsOnlyFromThreeNonExceptionBindings) {
   TFakeAgent agent([&mib](const TFakeRequest& r) {
     if (r.Pdu.PduTag == snmp::PduGetRequest)
       return std::vector<TFakeSend>{
-          Reply(r, {OctetString("1.3.6.1.2.1.1.5.0", "a"), OctetString("1.3.6.1.2.1.1.1.0", "b")})};
+          Reply(r, {OctetString(kSysName, "a"), OctetString(kSysDescr, "b")})};
     return mib.Answer(r);
   });
   TDeviceInfo device;
@@ -394,7 +382,7 @@ TEST(DiscoveryFakeAgent, AnIfTableErrorEndsDiscoveryWithThatError) {
 
 TEST(DiscoveryFakeAgent, NoInterfacesRaisesTheGermanText) {
   TFakeMib mib;
-  mib.Add(OctetString("1.3.6.1.2.1.1.5.0", "empty"));
+  mib.Add(OctetString(kSysName, "empty"));
   mib.Add(OctetString("1.3.6.1.2.1.2.2.1.3.1", "the next column only"));
   for (snmp::TSnmpVersion version : {snmp::snmpV1, snmp::snmpV2c}) {
     TFakeAgent agent([&mib](const TFakeRequest& r) { return mib.Answer(r); });

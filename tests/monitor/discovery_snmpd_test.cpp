@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "monitor/discovery.h"
+#include "monitor/mib_oids.h"
 #include "snmpd_fixture.h"
 
 namespace velorin::monitor {
@@ -18,8 +19,6 @@ using test::SnmpdCommunity;
 using test::SnmpdFixture;
 using test::SnmpdOptions;
 
-constexpr const char* kSysName = "1.3.6.1.2.1.1.5.0";
-constexpr const char* kSysDescr = "1.3.6.1.2.1.1.1.0";
 constexpr const char* kLoSpeed = "1.3.6.1.2.1.2.2.1.5.1";
 
 TSnmpSettings SettingsFor(const SnmpdFixture& agent, snmp::TSnmpVersion version, const std::string& community) {

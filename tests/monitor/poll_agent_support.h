@@ -11,9 +11,11 @@
 #include <vector>
 
 #include "monitor/main_thread_queue.h"
+#include "monitor/mib_oids.h"
 #include "monitor/poll_thread.h"
 #include "monitor/snmp_settings.h"
 #include "queue_pump.h"
+#include "snmp/ber.h"
 #include "snmpd_fixture.h"
 
 namespace velorin::monitor::test {
@@ -40,14 +42,14 @@ struct TAgentInterface {
 inline std::vector<TAgentInterface> AgentInterfaces(const TSnmpSettings& settings) {
   const auto client = CreateClient(settings);
   std::map<std::int32_t, TAgentInterface> byIndex;
-  for (const snmp::TSnmpVarBind& b : client->Walk("1.3.6.1.2.1.2.2.1.2")) {
+  for (const snmp::TSnmpVarBind& b : client->Walk(kIfDescr)) {
     const auto index = static_cast<std::int32_t>(std::stol(b.Oid.substr(b.Oid.rfind('.') + 1)));
     byIndex[index] = {b.StrValue, {index, false}};
   }
   if (settings.Version != snmp::snmpV1) {
-    for (const snmp::TSnmpVarBind& b : client->Walk("1.3.6.1.2.1.31.1.1.1.6")) {
+    for (const snmp::TSnmpVarBind& b : client->Walk(kIfHCInOctets)) {
       const auto index = static_cast<std::int32_t>(std::stol(b.Oid.substr(b.Oid.rfind('.') + 1)));
-      if (b.ValueType == 0x46 && byIndex.count(index) != 0) byIndex[index].Target.Use64 = true;
+      if (b.ValueType == snmp::TagCounter64 && byIndex.count(index) != 0) byIndex[index].Target.Use64 = true;
     }
   }
   std::vector<TAgentInterface> out;

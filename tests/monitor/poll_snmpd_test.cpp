@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "monitor/mib_oids.h"
 #include "monitor/poll_thread.h"
 #include "poll_agent_support.h"
 #include "snmp/snmp_error.h"
@@ -64,11 +65,11 @@ TEST(PollSnmpdTest, OneCycleReadsEveryInterfaceWithOneRequestPerEight) {
       EXPECT_TRUE(r.Valid);
       EXPECT_TRUE(r.ErrValid);
       if (k >= interfaces.size()) continue;  // the agent's own reads below are slow: each interface once
-      EXPECT_EQ(r.OperStatus, static_cast<std::int32_t>(agent.GetCounter(Oid("1.3.6.1.2.1.2.2.1.8", r.IfIndex))));
+      EXPECT_EQ(r.OperStatus, static_cast<std::int32_t>(agent.GetCounter(Oid(kIfOperStatus, r.IfIndex))));
       // The counters only grow, so the agent's own later reading bounds ours from above.
-      const char* inColumn = targets[k].Use64 ? "1.3.6.1.2.1.31.1.1.1.6" : "1.3.6.1.2.1.2.2.1.10";
+      const char* inColumn = targets[k].Use64 ? kIfHCInOctets : kIfInOctets;
       EXPECT_LE(r.InOctets, agent.GetCounter(Oid(inColumn, r.IfIndex)));
-      EXPECT_EQ(r.InErrors, agent.GetCounter(Oid("1.3.6.1.2.1.2.2.1.14", r.IfIndex)));
+      EXPECT_EQ(r.InErrors, agent.GetCounter(Oid(kIfInErrors, r.IfIndex)));
     }
   }
 }
@@ -146,7 +147,7 @@ TEST(PollSnmpdTest, SnmpV3DiscoversTheEngineOncePerThread) {
   std::uint64_t firstRequest = 0;
   try {
     const auto client = CreateClient(settings);
-    firstRequest = agent.CountInPackets([&] { client->Get({"1.3.6.1.2.1.2.2.1.8.1"}); });
+    firstRequest = agent.CountInPackets([&] { client->Get({Oid(kIfOperStatus, 1)}); });
   } catch (const snmp::ESnmpError& e) {
     if (std::string(e.what()).find("noch nicht") != std::string::npos)
       GTEST_SKIP() << "the SNMP client cannot do version 3 yet: " << e.what();

@@ -2,16 +2,14 @@
 
 #include <string_view>
 
+#include "monitor/mib_oids.h"
+#include "snmp/ber.h"
 #include "snmp/snmp_error.h"
 
 namespace velorin::monitor::test {
 namespace {
 
-constexpr std::uint8_t kInteger = 0x02;
-constexpr std::uint8_t kCounter32 = 0x41;
-constexpr std::uint8_t kCounter64 = 0x46;
-constexpr std::uint8_t kNoSuchInstance = 0x81;
-constexpr std::int32_t kNoSuchName = 2;
+constexpr std::int32_t kNoSuchName = 2;  // error status
 
 struct TInstance {
   std::string column;
@@ -30,7 +28,7 @@ snmp::TSnmpVarBind ScriptedDevice::Binding(const std::string& oid) const {
   snmp::TSnmpVarBind bind;
   bind.Oid = oid;
   if (absentOids.count(oid) != 0 || missingIfIndexes.count(at.ifIndex) != 0) {
-    bind.ValueType = kNoSuchInstance;
+    bind.ValueType = snmp::TagNoSuchInstance;
     return bind;
   }
   auto counter = [&bind](std::uint8_t type, std::uint64_t value) {
@@ -38,14 +36,14 @@ snmp::TSnmpVarBind ScriptedDevice::Binding(const std::string& oid) const {
     bind.UIntValue = value;
     bind.IntValue = static_cast<std::int64_t>(value);
   };
-  if (at.column == "1.3.6.1.2.1.31.1.1.1.6") counter(kCounter64, InOctets(at.ifIndex));
-  else if (at.column == "1.3.6.1.2.1.31.1.1.1.10") counter(kCounter64, OutOctets(at.ifIndex));
-  else if (at.column == "1.3.6.1.2.1.2.2.1.10") counter(kCounter32, InOctets(at.ifIndex));
-  else if (at.column == "1.3.6.1.2.1.2.2.1.16") counter(kCounter32, OutOctets(at.ifIndex));
-  else if (at.column == "1.3.6.1.2.1.2.2.1.14") counter(kCounter32, InErrors(at.ifIndex));
-  else if (at.column == "1.3.6.1.2.1.2.2.1.20") counter(kCounter32, OutErrors(at.ifIndex));
-  else if (at.column == "1.3.6.1.2.1.2.2.1.8") counter(kInteger, static_cast<std::uint64_t>(OperStatus(at.ifIndex)));
-  else bind.ValueType = kNoSuchInstance;
+  if (at.column == kIfHCInOctets) counter(snmp::TagCounter64, InOctets(at.ifIndex));
+  else if (at.column == kIfHCOutOctets) counter(snmp::TagCounter64, OutOctets(at.ifIndex));
+  else if (at.column == kIfInOctets) counter(snmp::TagCounter32, InOctets(at.ifIndex));
+  else if (at.column == kIfOutOctets) counter(snmp::TagCounter32, OutOctets(at.ifIndex));
+  else if (at.column == kIfInErrors) counter(snmp::TagCounter32, InErrors(at.ifIndex));
+  else if (at.column == kIfOutErrors) counter(snmp::TagCounter32, OutErrors(at.ifIndex));
+  else if (at.column == kIfOperStatus) counter(snmp::TagInteger, static_cast<std::uint64_t>(OperStatus(at.ifIndex)));
+  else bind.ValueType = snmp::TagNoSuchInstance;
   return bind;
 }
 

@@ -1,6 +1,7 @@
 #include "snmp/usm_crypto.h"
 
 #include "crypto_test_util.h"
+#include "error_of.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -14,24 +15,14 @@ namespace velorin::snmp {
 namespace {
 
 using crypto_test::Hex;
+using crypto_test::OpenSslDigest;
 using crypto_test::RandomBytes;
 using crypto_test::Repeat;
 using crypto_test::TBytes;
 using crypto_test::Text;
+using test_util::ErrorOf;
 
 constexpr TSnmpAuthProtocol kAllDigests[] = {authMD5, authSHA1, authSHA224, authSHA256, authSHA384, authSHA512};
-
-const EVP_MD* OpenSslDigest(TSnmpAuthProtocol p) {
-  switch (p) {
-    case authMD5: return EVP_md5();
-    case authSHA1: return EVP_sha1();
-    case authSHA224: return EVP_sha224();
-    case authSHA256: return EVP_sha256();
-    case authSHA384: return EVP_sha384();
-    case authSHA512: return EVP_sha512();
-    default: return nullptr;
-  }
-}
 
 TBytes OpenSslHash(TSnmpAuthProtocol p, std::span<const std::uint8_t> data) {
   TBytes out(EVP_MAX_MD_SIZE);
@@ -39,16 +30,6 @@ TBytes OpenSslHash(TSnmpAuthProtocol p, std::span<const std::uint8_t> data) {
   EXPECT_EQ(EVP_Digest(data.data(), data.size(), out.data(), &n, OpenSslDigest(p), nullptr), 1);
   out.resize(n);
   return out;
-}
-
-// Runs fn and answers the text of the std::runtime_error it raised ("" when none).
-std::string ErrorText(const std::function<void()>& fn) {
-  try {
-    fn();
-  } catch (const std::runtime_error& e) {
-    return e.what();
-  }
-  return "";
 }
 
 // ---- protocol tables ---------------------------------------------------------------------
@@ -110,7 +91,7 @@ TEST(UsmCryptoHash, NoDigestRaisesForEveryOperation) {
         [&] { LocalizeKey(p, some, some); },
         [&] { DerivePrivKey(p, privAES256C, some, some); },
     };
-    for (const auto& call : calls) EXPECT_EQ(ErrorText(call), "Kein Hash-Algorithmus gewählt");
+    for (const auto& call : calls) EXPECT_EQ(ErrorOf<std::runtime_error>(call), "Kein Hash-Algorithmus gewählt");
   }
 }
 
@@ -288,8 +269,10 @@ TEST(UsmCryptoKeys, PasswordToKeyEqualsDigestOfExpandedBuffer) {
 TEST(UsmCryptoKeys, EmptyPasswordRaises) {
   for (const int ordinal : {0, 1, 4, 6}) {
     const auto p = static_cast<TSnmpAuthProtocol>(ordinal);
-    EXPECT_EQ(ErrorText([&] { PasswordToKey(p, {}); }), "Leeres SNMPv3-Passwort") << ordinal;
-    EXPECT_EQ(ErrorText([&] { DerivePrivKey(p, privAES128, {}, Hex("0102")); }), "Leeres SNMPv3-Passwort") << ordinal;
+    EXPECT_EQ(ErrorOf<std::runtime_error>([&] { PasswordToKey(p, {}); }), "Leeres SNMPv3-Passwort") << ordinal;
+    EXPECT_EQ(ErrorOf<std::runtime_error>([&] { DerivePrivKey(p, privAES128, {}, Hex("0102")); }),
+              "Leeres SNMPv3-Passwort")
+        << ordinal;
   }
 }
 

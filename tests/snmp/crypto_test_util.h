@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "snmp/usm_crypto.h"
+
 namespace velorin::snmp::crypto_test {
 
 using TBytes = std::vector<std::uint8_t>;
@@ -53,6 +55,19 @@ inline TBytes RandomBytes(std::size_t count, std::uint32_t seed) {
   TBytes out(count);
   for (auto& b : out) b = static_cast<std::uint8_t>(dist(gen));
   return out;
+}
+
+// OpenSSL's digest of a USM authentication protocol; there is none for authNone.
+inline const EVP_MD* OpenSslDigest(TSnmpAuthProtocol auth) {
+  switch (auth) {
+    case authMD5: return EVP_md5();
+    case authSHA1: return EVP_sha1();
+    case authSHA224: return EVP_sha224();
+    case authSHA256: return EVP_sha256();
+    case authSHA384: return EVP_sha384();
+    case authSHA512: return EVP_sha512();
+    default: throw std::invalid_argument("no digest for this protocol");
+  }
 }
 
 struct TCipherCtxFree {

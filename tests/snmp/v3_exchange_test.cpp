@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "crypto_test_util.h"
+#include "error_of.h"
 #include "fake_agent.h"
 #include "snmp/client.h"
 #include "v3_wire.h"
@@ -20,6 +21,7 @@ using crypto_test::Hex;
 using test::TFakeAgent;
 using test::TFakeRequest;
 using test::TFakeSend;
+using test_util::ErrorOf;
 using v3_test::AgentUser;
 using v3_test::Bytes;
 using v3_test::Engine;
@@ -80,15 +82,14 @@ std::vector<Message> Received(const TFakeAgent& agent, const AgentUser& user) {
   return out;
 }
 
-// The message the call raises ("" when it returns); ESnmpError family only.
-template <typename TException = ESnmpError>
-std::string ErrorOf(const std::function<void()>& call) {
-  try {
-    call();
-  } catch (const TException& e) {
-    return e.what();
-  }
-  return "";
+// An agent that answers sysName "ok" to a request whose MAC checks out and a wrongDigests report
+// to any other.
+test::TFakeScript OkUnlessWrongDigest(const AgentUser& user) {
+  return V3Script(user, kEngine, [user](const Message& request, int) {
+    if (!request.HmacOk)
+      return std::vector<TFakeSend>{Send(v3_test::Report(request, kEngine, "1.3.6.1.6.3.15.1.1.5.0", 0x00), user)};
+    return std::vector<TFakeSend>{Send(SysName(request, kEngine, "ok"), user)};
+  });
 }
 
 const std::string kTimeSyncText = "SNMPv3: Zeitsynchronisation mit dem Agenten fehlgeschlagen (notInTimeWindow).";
@@ -388,12 +389,7 @@ TEST_F(V3Exchange, NewEngineIdReportLeadsToNewKeys) {
 }
 
 TEST_F(V3Exchange, ChangedPasswordDerivesNewKeysAndChangedContextKeepsThem) {
-  const AgentUser user = UserAt(kEngine);
-  TFakeAgent agent(V3Script(user, kEngine, [&](const Message& request, int) {
-    if (!request.HmacOk)
-      return std::vector<TFakeSend>{Send(v3_test::Report(request, kEngine, "1.3.6.1.6.3.15.1.1.5.0", 0x00), user)};
-    return std::vector<TFakeSend>{Send(SysName(request, kEngine, "ok"), user)};
-  }));
+  TFakeAgent agent(OkUnlessWrongDigest(UserAt(kEngine)));
   auto client = Client(agent);
   EXPECT_EQ(client->Get({kSysName}).at(0).StrValue, "ok");
   client->SetContextName("other");
@@ -406,12 +402,7 @@ TEST_F(V3Exchange, ChangedPasswordDerivesNewKeysAndChangedContextKeepsThem) {
 }
 
 TEST_F(V3Exchange, FailedKeyDerivationDoesNotLeaveTheOldRecordBehind) {
-  const AgentUser user = UserAt(kEngine);
-  TFakeAgent agent(V3Script(user, kEngine, [&](const Message& request, int) {
-    if (!request.HmacOk)
-      return std::vector<TFakeSend>{Send(v3_test::Report(request, kEngine, "1.3.6.1.6.3.15.1.1.5.0", 0x00), user)};
-    return std::vector<TFakeSend>{Send(SysName(request, kEngine, "ok"), user)};
-  }));
+  TFakeAgent agent(OkUnlessWrongDigest(UserAt(kEngine)));
   auto client = Client(agent);
   EXPECT_EQ(client->Get({kSysName}).at(0).StrValue, "ok");
   client->SetPrivPassword("");

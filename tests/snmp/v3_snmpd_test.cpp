@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "error_of.h"
 #include "snmp/client.h"
 #include "snmpd_fixture.h"
 #include "tool_output.h"
@@ -17,6 +18,7 @@ namespace velorin::snmp {
 namespace {
 
 using test::SnmpdFixture;
+using test_util::ErrorOf;
 using test::SnmpdOptions;
 using test::SnmpdUser;
 using tool_output::ExpectSameAsTool;
@@ -92,17 +94,6 @@ std::string HexOf(const TBytes& bytes) {
     hex += buf;
   }
   return hex;
-}
-
-// The message of the ESnmpError family the call raises ("" when it returns).
-template <typename TException = ESnmpError>
-std::string ErrorOf(const std::function<void()>& call) {
-  try {
-    call();
-  } catch (const TException& e) {
-    return e.what();
-  }
-  return "";
 }
 
 const std::vector<std::string> kGetOids{"1.3.6.1.2.1.1.1.0", "1.3.6.1.2.1.1.2.0", "1.3.6.1.2.1.1.5.0",

@@ -71,22 +71,10 @@ std::string OidOf(const Bytes& data, const Element& e) {
   return text;
 }
 
-const EVP_MD* Md(TSnmpAuthProtocol auth) {
-  switch (auth) {
-    case authMD5: return EVP_md5();
-    case authSHA1: return EVP_sha1();
-    case authSHA224: return EVP_sha224();
-    case authSHA256: return EVP_sha256();
-    case authSHA384: return EVP_sha384();
-    case authSHA512: return EVP_sha512();
-    default: throw std::invalid_argument("no digest for this protocol");
-  }
-}
-
 Bytes Digest(TSnmpAuthProtocol auth, const Bytes& data) {
   Bytes out(EVP_MAX_MD_SIZE);
   unsigned int n = 0;
-  if (EVP_Digest(data.data(), data.size(), out.data(), &n, Md(auth), nullptr) != 1) throw std::runtime_error("EVP_Digest");
+  if (EVP_Digest(data.data(), data.size(), out.data(), &n, crypto_test::OpenSslDigest(auth), nullptr) != 1) throw std::runtime_error("EVP_Digest");
   out.resize(n);
   return out;
 }
@@ -238,7 +226,7 @@ int MacLength(TSnmpAuthProtocol auth) {
 Bytes Hmac(TSnmpAuthProtocol auth, const Bytes& key, const Bytes& data) {
   Bytes out(EVP_MAX_MD_SIZE);
   unsigned int n = 0;
-  if (!HMAC(Md(auth), key.data(), static_cast<int>(key.size()), data.data(), data.size(), out.data(), &n))
+  if (!HMAC(crypto_test::OpenSslDigest(auth), key.data(), static_cast<int>(key.size()), data.data(), data.size(), out.data(), &n))
     throw std::runtime_error("HMAC");
   out.resize(n);
   return out;

@@ -1,0 +1,69 @@
+#pragma once
+// A fixture that drives the real main window the way a user does: fields found by their prompt,
+// buttons and list items by their text. Settings live in a temporary home, so no real settings file
+// is touched; message boxes and command errors are recorded instead of shown.
+
+#include "app/command_guard.h"
+#include "app/main_thread_pump.h"
+#include "app/main_window.h"
+#include "app/message_box.h"
+#include "app/port_grid.h"
+#include "app/task_pool.h"
+#include "tests/app/modal_helpers.h"
+#include "tests/app/test_files.h"
+
+#include "snmpd_fixture.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QString>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace velorin::app::testing {
+
+// How long the window may take for an exchange with the agent.
+inline constexpr int kWindowWaitMs = 15000;
+
+class MainWindowDriver : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  QString IniPath() const;
+  // Options for requests, written where the window reads them at creation.
+  void WriteOptions(int timeoutMs, int retries);
+
+  TfrmMain& Open();
+
+  QLineEdit* Edit(const char* prompt) const;
+  QComboBox* Combo(const char* item) const;
+  QPushButton* Button(const char* text) const;
+  QString Status() const;
+  PortGrid& Grid() const;
+
+  void Type(const char* prompt, const QString& text);
+  void Choose(const char* item);
+  void Click(const char* text);
+  void TypeConnection(const velorin::test::SnmpdFixture& agent, const char* community);
+
+  // Runs the event loop until the status line satisfies `test`.
+  bool WaitForStatus(const std::function<bool(const QString&)>& test, int ms = kWindowWaitMs);
+
+  QTemporaryDir home_;
+  std::unique_ptr<EnvGuard> home_guard_;
+  std::unique_ptr<EnvGuard> config_guard_;
+  RecordingSink messages_;
+  ScopedMessageSink message_guard_{messages_};
+  RecordingSink command_errors_;
+  ScopedCommandErrorSink command_error_guard_{command_errors_};
+  TMainThreadPump pump_;
+  TTaskPool tasks_;
+  std::unique_ptr<TfrmMain> window_;
+};
+
+}  // namespace velorin::app::testing
