@@ -6,13 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
-// clang-format off
-#include <net-snmp/net-snmp-config.h>
-#include <net-snmp/net-snmp-includes.h>
-// clang-format on
-
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
@@ -20,14 +14,16 @@
 #include <vector>
 
 #include "best_time_reporter.h"
+#include "netsnmp_session.h"
 #include "snmp/client.h"
-#include "snmp/oid.h"
 #include "snmpd_fixture.h"
-#include "temp_dir.h"
 
 namespace {
 
 using velorin::snmp::TSnmpClient;
+using velorin::bench::NetSnmpOids;
+using velorin::bench::TNetSnmpOid;
+using velorin::bench::TNetSnmpSession;
 using velorin::test::SnmpdFixture;
 
 constexpr std::size_t kObjects = 40;
@@ -59,70 +55,40 @@ std::vector<std::string> FortyObjects(TSnmpClient& client) {
   return oids;
 }
 
+void Ku(const char* password, netsnmp_session& s, u_char* key, size_t& keyLength) {
+  keyLength = USM_AUTH_KU_LEN;
+  if (generate_Ku(s.securityAuthProto, s.securityAuthProtoLen, reinterpret_cast<const u_char*>(password),
+                  std::strlen(password), key, &keyLength) != SNMPERR_SUCCESS)
+    throw std::runtime_error("generate_Ku failed");
+}
+
 // A Net-SNMP single session (snmp_sess_*) with the same user and protocols.
-class TNetSnmpSession {
- public:
-  explicit TNetSnmpSession(const SnmpdFixture& agent) {
-    netsnmp_session s;
-    snmp_sess_init(&s);
-    std::string peer = agent.Target();
-    std::string user = velorin::test::UserNameFor(kUserAuth, kUserPriv);
-    s.peername = peer.data();
-    s.version = SNMP_VERSION_3;
-    s.securityName = user.data();
-    s.securityNameLen = user.size();
-    s.securityLevel = SNMP_SEC_LEVEL_AUTHPRIV;
-    s.securityAuthProto = usmHMAC192SHA256AuthProtocol;
-    s.securityAuthProtoLen = OID_LENGTH(usmHMAC192SHA256AuthProtocol);
-    s.securityPrivProto = usmAESPrivProtocol;
-    s.securityPrivProtoLen = OID_LENGTH(usmAESPrivProtocol);
-    s.timeout = 5'000'000;  // microseconds
-    s.retries = 1;
-    Ku(velorin::test::kAuthPassword, s, s.securityAuthKey, s.securityAuthKeyLen);
-    Ku(velorin::test::kPrivPassword, s, s.securityPrivKey, s.securityPrivKeyLen);
-    FSession = snmp_sess_open(&s);  // copies what it keeps
-    if (!FSession) throw std::runtime_error("snmp_sess_open failed");
-  }
-  ~TNetSnmpSession() { snmp_sess_close(FSession); }
-  TNetSnmpSession(const TNetSnmpSession&) = delete;
-  TNetSnmpSession& operator=(const TNetSnmpSession&) = delete;
-
-  void Get(const std::vector<std::vector<oid>>& oids) {
-    netsnmp_pdu* pdu = snmp_pdu_create(SNMP_MSG_GET);
-    for (const auto& name : oids) snmp_add_null_var(pdu, name.data(), name.size());
-    netsnmp_pdu* response = nullptr;
-    const int status = snmp_sess_synch_response(FSession, pdu, &response);  // frees pdu
-    const bool ok = status == STAT_SUCCESS && response && response->errstat == SNMP_ERR_NOERROR;
-    if (response) snmp_free_pdu(response);
-    if (!ok) throw std::runtime_error("Net-SNMP GET failed");
-  }
-
- private:
-  static void Ku(const char* password, netsnmp_session& s, u_char* key, size_t& keyLength) {
-    keyLength = USM_AUTH_KU_LEN;
-    if (generate_Ku(s.securityAuthProto, s.securityAuthProtoLen, reinterpret_cast<const u_char*>(password),
-                    std::strlen(password), key, &keyLength) != SNMPERR_SUCCESS)
-      throw std::runtime_error("generate_Ku failed");
-  }
-
-  void* FSession = nullptr;
-};
-
-std::vector<std::vector<oid>> NetSnmpOids(const std::vector<std::string>& texts) {
-  std::vector<std::vector<oid>> out;
-  for (const std::string& text : texts) {
-    std::vector<oid> arcs;
-    for (std::uint32_t arc : velorin::snmp::ParseOid(text)) arcs.push_back(arc);
-    out.push_back(arcs);
-  }
-  return out;
+TNetSnmpSession NetSnmpV3Session(const SnmpdFixture& agent) {
+  netsnmp_session s;
+  snmp_sess_init(&s);
+  std::string peer = agent.Target();
+  std::string user = velorin::test::UserNameFor(kUserAuth, kUserPriv);
+  s.peername = peer.data();
+  s.version = SNMP_VERSION_3;
+  s.securityName = user.data();
+  s.securityNameLen = user.size();
+  s.securityLevel = SNMP_SEC_LEVEL_AUTHPRIV;
+  s.securityAuthProto = usmHMAC192SHA256AuthProtocol;
+  s.securityAuthProtoLen = OID_LENGTH(usmHMAC192SHA256AuthProtocol);
+  s.securityPrivProto = usmAESPrivProtocol;
+  s.securityPrivProtoLen = OID_LENGTH(usmAESPrivProtocol);
+  s.timeout = 5'000'000;  // microseconds
+  s.retries = 1;
+  Ku(velorin::test::kAuthPassword, s, s.securityAuthKey, s.securityAuthKeyLen);
+  Ku(velorin::test::kPrivPassword, s, s.securityPrivKey, s.securityPrivKeyLen);
+  return TNetSnmpSession(s);
 }
 
 struct TSetup {
   TSnmpClient* Ours;
   TNetSnmpSession* NetSnmp;
   std::vector<std::string> Oids;
-  std::vector<std::vector<oid>> NetSnmpOids;
+  std::vector<TNetSnmpOid> NetSnmpOids;
 };
 
 void Velorin(benchmark::State& state, TSetup* setup) {
@@ -139,21 +105,14 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
 
-  // Net-SNMP's library reads no configuration or MIB files and keeps its state in a private place.
-  velorin::test::TempDir libraryDir("velorin-v3bench");
-  ::setenv("MIBS", "", 1);
-  ::setenv("SNMPCONFPATH", libraryDir.Path().c_str(), 1);
-  ::setenv("SNMP_PERSISTENT_DIR", libraryDir.Path().c_str(), 1);
-  netsnmp_ds_set_boolean(NETSNMP_DS_LIBRARY_ID, NETSNMP_DS_LIB_DISABLE_PERSISTENT_LOAD, 1);
-  netsnmp_ds_set_boolean(NETSNMP_DS_LIBRARY_ID, NETSNMP_DS_LIB_DISABLE_PERSISTENT_SAVE, 1);
-  init_snmp("velorin_bench");
+  const velorin::bench::TNetSnmpLibrary library("velorin_bench");
 
   velorin::test::SnmpdOptions options;
   options.users = {velorin::test::MakeUser(kUserAuth, kUserPriv)};
   SnmpdFixture agent(options);  // started on this thread, which it belongs to
 
   auto ours = OurClient(agent);
-  TNetSnmpSession netSnmp(agent);
+  TNetSnmpSession netSnmp = NetSnmpV3Session(agent);
   TSetup setup{ours.get(), &netSnmp, FortyObjects(*ours), {}};
   setup.NetSnmpOids = NetSnmpOids(setup.Oids);
   ours->Get(setup.Oids);  // both established before timing
@@ -170,6 +129,5 @@ int main(int argc, char** argv) {
     std::printf("\nSNMPv3 GET of 40 objects, authPriv SHA-256/AES-128, Velorin / Net-SNMP library (best wall time): %.2f\n",
                 velorin / netsnmp);
   benchmark::Shutdown();
-  snmp_shutdown("velorin_bench");
   return 0;
 }
