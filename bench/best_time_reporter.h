@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,12 +41,18 @@ class TRatioReporter : public benchmark::ConsoleReporter {
     return it == FBest.end() ? 0.0 : it->second;
   }
 
+  // Best time of `ours` over best time of `reference`; nothing when either did not run.
+  std::optional<double> Ratio(const std::string& ours, const std::string& reference) const {
+    const double a = Best(ours);
+    const double b = Best(reference);
+    if (a <= 0 || b <= 0) return std::nullopt;
+    return a / b;
+  }
+
   // One line "ours / reference = ratio"; nothing when either did not run.
   void PrintRatio(const std::string& ours, const std::string& reference) const {
-    const auto a = FBest.find(ours);
-    const auto b = FBest.find(reference);
-    if (a == FBest.end() || b == FBest.end() || b->second <= 0) return;
-    std::printf("%-28s / %-28s = %6.2f\n", ours.c_str(), reference.c_str(), a->second / b->second);
+    if (const auto r = Ratio(ours, reference))
+      std::printf("%-28s / %-28s = %6.2f\n", ours.c_str(), reference.c_str(), *r);
   }
 
  private:

@@ -119,11 +119,9 @@ int main(int argc, char** argv) {
   velorin::bench::TRatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
 
-  const double velorin = reporter.Best("PollCycle/Velorin");
-  const double netsnmp = reporter.Best("PollCycle/NetSnmp");
-  if (velorin > 0 && netsnmp > 0)
+  if (const auto ratio = reporter.Ratio("PollCycle/Velorin", "PollCycle/NetSnmp"))
     std::printf("\nPoll cycle of %zu interfaces (%zu GETs), Velorin / Net-SNMP library (best wall time): %.2f\n",
-                setup.Targets.size(), setup.Batches.size(), velorin / netsnmp);
+                setup.Targets.size(), setup.Batches.size(), *ratio);
   benchmark::Shutdown();
   return 0;
 }

@@ -97,11 +97,9 @@ int main(int argc, char** argv) {
   velorin::bench::TRatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
 
-  const double velorin = reporter.Best("V2cGet40Loop/Velorin");
-  const double netsnmp = reporter.Best("V2cGet40Loop/NetSnmp");
-  if (velorin > 0 && netsnmp > 0)
+  if (const auto ratio = reporter.Ratio("V2cGet40Loop/Velorin", "V2cGet40Loop/NetSnmp"))
     std::printf("\n%d sequential SNMPv2c GETs of 40 objects, Velorin / Net-SNMP library (best wall time): %.2f\n",
-                kRequestsPerLoop, velorin / netsnmp);
+                kRequestsPerLoop, *ratio);
   benchmark::Shutdown();
   return 0;
 }

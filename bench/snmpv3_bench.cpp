@@ -123,11 +123,9 @@ int main(int argc, char** argv) {
   velorin::bench::TRatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
 
-  const double velorin = reporter.Best("V3Get40/Velorin");
-  const double netsnmp = reporter.Best("V3Get40/NetSnmp");
-  if (velorin > 0 && netsnmp > 0)
+  if (const auto ratio = reporter.Ratio("V3Get40/Velorin", "V3Get40/NetSnmp"))
     std::printf("\nSNMPv3 GET of 40 objects, authPriv SHA-256/AES-128, Velorin / Net-SNMP library (best wall time): %.2f\n",
-                velorin / netsnmp);
+                *ratio);
   benchmark::Shutdown();
   return 0;
 }
