@@ -4,8 +4,7 @@
 //   bits 0-2  the user (v3_users.h): its protocols, keys and the request's security level
 //   bit 3     re-sign: when the datagram carries authentication parameters of the user's length,
 //             the harness writes the correct HMAC into them first, so that the fuzzer's changes
-//             get past authentication to the time window, the decryption and the scoped PDU
-//   bit 4     the engine clock is known (boots 1, time 100) instead of unknown
+//             get past authentication to the decryption and the scoped PDU
 // The msgID the reply is checked against is the one the datagram carries.
 //
 // Raises nothing but the BER reader's ESnmpError and DES's length error; an accepted reply at an
@@ -20,7 +19,6 @@
 #include "fuzz/fuzz_input.h"
 #include "fuzz/v3_users.h"
 #include "snmp/ber.h"
-#include "snmp/engine_clock.h"
 #include "snmp/pdu.h"
 #include "snmp/snmp_error.h"
 #include "snmp/usm_crypto.h"
@@ -93,8 +91,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const snmp::TUsmSecurity security = fuzz::FuzzUserSecurity(user);
   const TV3Layout layout = ReadLayout(datagram);
   if (mode & 0x08) ReSign(datagram, layout, security);
-  snmp::TEngineNotion notion;
-  if (mode & 0x10) notion = {true, 1, 100, 100};
 
   const TBytes engineId = fuzz::FuzzEngineId();
   const std::uint8_t requestFlags = snmp::SecurityFlagsFor(security.AuthProtocol, security.PrivProtocol);
@@ -102,7 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   bool accepted = false;
   try {
     accepted = snmp::DecodeV3Response(datagram, static_cast<std::int32_t>(layout.MsgId), requestFlags, security,
-                                      engineId, notion, reply);
+                                      engineId, reply);
   } catch (const snmp::ESnmpError&) {
     return 0;
   } catch (const std::runtime_error& e) {

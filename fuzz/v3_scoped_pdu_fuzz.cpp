@@ -20,7 +20,6 @@
 #include "snmp/aes.h"
 #include "snmp/ber.h"
 #include "snmp/des.h"
-#include "snmp/engine_clock.h"
 #include "snmp/pdu.h"
 #include "snmp/snmp_error.h"
 #include "snmp/usm_crypto.h"
@@ -124,8 +123,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   bool accepted = false;
   bool raised = false;
   try {
-    accepted = snmp::DecodeV3Response(reply, kMsgId, requestFlags, security, fuzz::FuzzEngineId(),
-                                      snmp::TEngineNotion{}, decoded);
+    accepted = snmp::DecodeV3Response(reply, kMsgId, requestFlags, security, fuzz::FuzzEngineId(), decoded);
   } catch (const snmp::ESnmpError&) {
     raised = true;  // a plaintext that is no scoped PDU
   }

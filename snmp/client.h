@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "snmp/ber.h"
-#include "snmp/engine_clock.h"
 #include "snmp/snmp_error.h"
 #include "snmp/udp_transport.h"
 #include "snmp/usm_crypto.h"
@@ -126,9 +125,7 @@ class TSnmpClient {
   void DiscoverEngine();
   void SetEngineTime(std::int32_t boots, std::int32_t time);
   std::int32_t EngineTimeNow() const;
-  TEngineNotion EngineNotion() const;
   void AdoptEngine(const TBytes& engineId, std::int32_t boots, std::int32_t time);
-  void TakeAuthenticEngineTime(std::int32_t boots, std::int32_t time);
   TV3Response ExchangeV3(TByteSpan message, std::int32_t msgId, std::uint8_t flags);
   void HandleReport(const TV3Response& reply);
 
@@ -155,7 +152,6 @@ class TSnmpClient {
   TBytes FAuthKey;
   TBytes FPrivKey;
   std::uint64_t FSalt = 0;     // privacy salt counter
-  bool FEngineTimeAuthentic = false;  // boots/time above came from an authenticated message
 };
 
 }  // namespace velorin::snmp

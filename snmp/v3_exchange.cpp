@@ -5,6 +5,7 @@
 #include <string>
 
 #include "snmp/client.h"
+#include "snmp/engine_clock.h"
 #include "snmp/oid.h"
 #include "snmp/pdu.h"
 #include "snmp/usm_report.h"
@@ -32,21 +33,9 @@ void TSnmpClient::SetEngineTime(std::int32_t boots, std::int32_t time) {
 
 std::int32_t TSnmpClient::EngineTimeNow() const { return EngineTimeAfter(FEngineTime, FEngineSync, MonotonicTicks()); }
 
-TEngineNotion TSnmpClient::EngineNotion() const {
-  return TEngineNotion{FEngineTimeAuthentic, FEngineBoots, FEngineTime, EngineTimeNow()};
-}
-
 void TSnmpClient::AdoptEngine(const TBytes& engineId, std::int32_t boots, std::int32_t time) {
   FEngineId = engineId;
   SetEngineTime(boots, time);
-  FEngineTimeAuthentic = false;  // learned without authentication: good for requests, not for refusing replies
-}
-
-void TSnmpClient::TakeAuthenticEngineTime(std::int32_t boots, std::int32_t time) {
-  // The notion only ever moves forward, so an older authentic reply cannot wind it back.
-  if (!EngineNotionAdvances(EngineNotion(), boots, time)) return;
-  SetEngineTime(boots, time);
-  FEngineTimeAuthentic = true;
 }
 
 TSnmpClient::TV3Response TSnmpClient::ExchangeV3(TByteSpan message, std::int32_t msgId, std::uint8_t flags) {
@@ -109,7 +98,11 @@ std::vector<TSnmpVarBind> TSnmpClient::ExecuteV3(std::uint8_t pduType, const std
     const TBytes message =
         BuildV3Message(msgId, pdu, flags, FEngineId, FEngineBoots, EngineTimeNow(), FUserName, FContextName);
     TV3Response reply = ExchangeV3(message, msgId, flags);
-    if (reply.Authentic) TakeAuthenticEngineTime(reply.Boots, reply.Time);
+    // Authenticated with our key and answering the message just sent (its msgID), so fresh: the
+    // agent's clock is taken as it is, lower too, since an agent that lost its state comes back
+    // with fewer boots and would otherwise never be reached again. Replays of older messages
+    // carry another msgID and are never accepted.
+    if (reply.Authentic) SetEngineTime(reply.Boots, reply.Time);
     if (reply.PduTag != PduReport) {
       if (reply.PduTag != PduGetResponse) throw ESnmpError(UnexpectedPduText(reply.PduTag));
       if (reply.ErrStatus != 0) throw ESnmpError::CreateStatus(reply.ErrStatus, reply.ErrIndex);

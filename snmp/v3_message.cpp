@@ -208,7 +208,7 @@ TBytes EncodeV3Message(const TUsmSecurity& security, const TV3MessageHeader& hea
 }
 
 bool DecodeV3Response(TByteSpan datagram, std::int32_t msgId, std::uint8_t requestFlags, const TUsmSecurity& security,
-                      TByteSpan engineId, const TEngineNotion& notion, TSnmpClient::TV3Response& reply) {
+                      TByteSpan engineId, TSnmpClient::TV3Response& reply) {
   reply = TSnmpClient::TV3Response{};
   std::size_t pos = 0;
   ExpectTag(datagram, pos, TagSequence);
@@ -227,8 +227,6 @@ bool DecodeV3Response(TByteSpan datagram, std::int32_t msgId, std::uint8_t reque
         !BytesEqual(reply.EngineId, engineId) || !HmacMatches(datagram, usm, security))
       return false;
     reply.Authentic = true;
-    // A recorded reply replayed later is authentic too; its boots and time give it away.
-    if (!InTimeWindow(notion, reply.Boots, reply.Time)) return false;
   }
 
   TBytes plain;
@@ -287,7 +285,7 @@ TBytes TSnmpClient::BuildV3Message(std::int32_t msgId, TByteSpan pdu, std::uint8
 bool TSnmpClient::ParseV3Response(TByteSpan datagram, std::int32_t msgId, std::uint8_t requestFlags,
                                   TV3Response& reply) const {
   const TUsmSecurity security{FAuthProtocol, FPrivProtocol, FAuthKey, FPrivKey};
-  return DecodeV3Response(datagram, msgId, requestFlags, security, FEngineId, EngineNotion(), reply);
+  return DecodeV3Response(datagram, msgId, requestFlags, security, FEngineId, reply);
 }
 
 }  // namespace velorin::snmp

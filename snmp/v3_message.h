@@ -13,7 +13,6 @@
 
 #include "snmp/ber.h"
 #include "snmp/client.h"
-#include "snmp/engine_clock.h"
 #include "snmp/usm_crypto.h"
 
 namespace velorin::snmp {
@@ -75,10 +74,10 @@ TBytes EncodeV3Message(const TUsmSecurity& security, const TV3MessageHeader& hea
 
 // True when the datagram is an acceptable reply to the message with msgId and requestFlags;
 // reply is reset first and filled as far as the datagram was read. engineId is the client's
-// engine ID, which an authenticated reply must carry; notion is its engine clock, against which an
-// authenticated reply's boots and time must lie inside the time window. Raises the decoding errors
-// of the BER reader (and a DES length error) for a malformed datagram.
+// engine ID, which an authenticated reply must carry. Boots and time are not judged: an
+// authenticated answer to the message just sent is fresh whatever they say. Raises the decoding
+// errors of the BER reader (and a DES length error) for a malformed datagram.
 bool DecodeV3Response(TByteSpan datagram, std::int32_t msgId, std::uint8_t requestFlags, const TUsmSecurity& security,
-                      TByteSpan engineId, const TEngineNotion& notion, TSnmpClient::TV3Response& reply);
+                      TByteSpan engineId, TSnmpClient::TV3Response& reply);
 
 }  // namespace velorin::snmp

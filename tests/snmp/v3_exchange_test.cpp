@@ -5,6 +5,8 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,11 +44,23 @@ AgentUser UserAt(const Engine& engine, TSnmpPrivProtocol priv = privAES128, TSnm
 // What the scripted agent does with one decoded request (discovery requests are answered before).
 using TOnRequest = std::function<std::vector<TFakeSend>(const Message& request, int index)>;
 
+// The request as the agent's user reads it; nothing when it cannot (keys for another engine), as
+// an agent drops what it cannot decrypt.
+std::optional<Message> Readable(const TFakeRequest& r, const AgentUser& user) {
+  try {
+    return v3_test::Decode(r.Bytes, user);
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
 // A script for TFakeAgent: discovery requests (empty engine ID) get the usual unauthenticated
 // report of discoveryEngine; every other request is decoded with user's keys and handed on.
 test::TFakeScript V3Script(const AgentUser& user, const Engine& discoveryEngine, TOnRequest onRequest) {
   return [=](const TFakeRequest& r) -> std::vector<TFakeSend> {
-    const Message request = v3_test::Decode(r.Bytes, user);
+    const std::optional<Message> readable = Readable(r, user);
+    if (!readable) return {};
+    const Message& request = *readable;
     if (request.EngineId.empty()) return {{v3_test::Encode(v3_test::DiscoveryReport(request, discoveryEngine), user)}};
     return onRequest(request, r.Index);
   };
@@ -332,43 +346,92 @@ TEST_F(V3Exchange, DatagramsThatAreNoReplyAreSkipped) {
   }
 }
 
-// A reply recorded earlier and sent again with the current msgID (msgIDs of one client repeat
-// after a wrap, and a fresh client may reuse a number): authentic, but its boots and time are old.
-TEST_F(V3Exchange, ReplayedOldAuthenticReplyIsRefused) {
+// An agent that answers like snmpd: a request whose boots differ from its own or whose time lies
+// more than 150 s off gets an authenticated notInTimeWindow report with its clock, any other the
+// sysName "ok". The clock can be set back between requests, as when the agent loses its state.
+class TResettableAgent {
+ public:
+  explicit TResettableAgent(const AgentUser& user)
+      : FUser(user), FAgent(V3Script(user, kEngine, [this](const Message& request, int) { return Answer(request); })) {}
+  void Reset(const Engine& clock) {
+    const std::lock_guard lock(FMutex);
+    FClock = clock;
+  }
+  const TFakeAgent& Fake() const { return FAgent; }
+
+ private:
+  std::vector<TFakeSend> Answer(const Message& request) {
+    const std::lock_guard lock(FMutex);
+    if (request.Boots != FClock.Boots || request.Time < FClock.Time - 150 || request.Time > FClock.Time + 150)
+      return {Send(v3_test::Report(request, FClock, "1.3.6.1.6.3.15.1.1.2.0", 0x01), FUser)};
+    return {Send(SysName(request, FClock, "ok"), FUser)};
+  }
+
+  AgentUser FUser;
+  std::mutex FMutex;
+  Engine FClock = kEngine;
+  TFakeAgent FAgent;  // last: its thread calls Answer
+};
+
+TEST_F(V3Exchange, AgentResetToAnEarlierClockIsFollowedWithinTheRequest) {
   const AgentUser user = UserAt(kEngine);
-  const Engine later{kEngine.Id, 5, 5000};
-  struct TCase {
-    const char* What;
-    Engine Old;
-  } cases[] = {{"older boots", {kEngine.Id, 4, 6000}}, {"same boots, 300 s older", {kEngine.Id, 5, 4700}}};
-  for (const TCase& c : cases) {
-    TFakeAgent agent(V3Script(user, kEngine, [&](const Message& request, int index) {
-      if (index == 1) return std::vector<TFakeSend>{Send(SysName(request, later, "first"), user)};
-      if (index == 2) return std::vector<TFakeSend>{Send(SysName(request, c.Old, "replayed"), user),
-                                                    Send(SysName(request, later, "fresh"), user, 80)};
-      return std::vector<TFakeSend>{Send(SysName(request, c.Old, "replayed"), user)};
-    }));
-    auto client = Client(agent);
-    client->SetTimeout(400);
-    EXPECT_EQ(client->Get({kSysName}).at(0).StrValue, "first") << c.What;
-    EXPECT_EQ(client->Get({kSysName}).at(0).StrValue, "fresh") << c.What;
-    EXPECT_FALSE(ErrorOf<ESnmpTimeout>([&] { client->Get({kSysName}); }).empty()) << c.What;
+  const Engine resets[] = {{kEngine.Id, 1, 3}, {kEngine.Id, kEngine.Boots, 10}};
+  for (const Engine& reset : resets) {
+    SCOPED_TRACE(std::to_string(reset.Boots) + "/" + std::to_string(reset.Time));
+    TResettableAgent agent(user);
+    auto client = Client(agent.Fake());
+    EXPECT_EQ(client->Get({kSysName}).at(0).StrValue, "ok");
+    agent.Reset(reset);
+    EXPECT_EQ(client->Get({kSysName}).at(0).StrValue, "ok");  // report, then the retry at the new clock
+    EXPECT_EQ(client->Get({kSysName}).at(0).StrValue, "ok");
+    const std::vector<Message> sent = Received(agent.Fake(), user);
+    ASSERT_EQ(sent.size(), 5u);  // discovery, request, refused request and its retry, next request
+    for (std::size_t i = 3; i < sent.size(); ++i) {
+      EXPECT_EQ(sent[i].Boots, reset.Boots) << i;
+      EXPECT_GE(sent[i].Time, reset.Time) << i;
+      EXPECT_LT(sent[i].Time, reset.Time + 100) << i;  // far below the clock before the reset
+    }
   }
 }
 
-TEST_F(V3Exchange, AuthenticRepliesNeverWindTheClockBack) {
+// Datagrams carrying an earlier clock that are no authentic answer to the message in flight must
+// leave the clock alone; the right reply follows 80 ms later in the same wait.
+TEST_F(V3Exchange, EarlierClockFromAnythingButTheAuthenticAnswerIsIgnored) {
   const AgentUser user = UserAt(kEngine);
-  TFakeAgent agent(V3Script(user, kEngine, [&](const Message& request, int index) {
-    const Engine at{kEngine.Id, 5, index == 1 ? 2000 : 1900};  // the second within the window but older
-    return std::vector<TFakeSend>{Send(SysName(request, at, "v" + std::to_string(index)), user)};
-  }));
-  auto client = Client(agent);
-  EXPECT_EQ(client->Get({kSysName}).at(0).StrValue, "v1");
-  EXPECT_EQ(client->Get({kSysName}).at(0).StrValue, "v2");
-  client->Get({kSysName});
-  const std::vector<Message> sent = Received(agent, user);
-  ASSERT_EQ(sent.size(), 4u);
-  EXPECT_GE(sent[3].Time, 2000);
+  const Engine earlier{kEngine.Id, 1, 3};
+  struct TCase {
+    const char* What;
+    std::function<TFakeSend(const Message& request)> Bad;
+  } cases[] = {
+      {"authentic report to the previous message",
+       [&](const Message& r) {
+         Message m = v3_test::Report(r, earlier, "1.3.6.1.6.3.15.1.1.2.0", 0x01);
+         m.MsgId -= 2;
+         return Send(m, user);
+       }},
+      {"authentic response to a later msgID",
+       [&](const Message& r) {
+         Message m = SysName(r, earlier, "bad");
+         m.MsgId += 2;
+         return Send(m, user);
+       }},
+      {"report with a wrong HMAC",
+       [&](const Message& r) { return Send(v3_test::Report(r, earlier, "1.3.6.1.6.3.15.1.1.2.0", 0x01), user, 0, true); }},
+  };
+  for (const TCase& c : cases) {
+    TFakeAgent agent(V3Script(user, kEngine, [&](const Message& request, int index) {
+      if (index != 2) return std::vector<TFakeSend>{Send(SysName(request, kEngine, "ok"), user)};
+      return std::vector<TFakeSend>{c.Bad(request), Send(SysName(request, kEngine, "good"), user, 80)};
+    }));
+    auto client = Client(agent);
+    EXPECT_EQ(client->Get({kSysName}).at(0).StrValue, "ok") << c.What;
+    EXPECT_EQ(client->Get({kSysName}).at(0).StrValue, "good") << c.What;
+    EXPECT_EQ(client->Get({kSysName}).at(0).StrValue, "ok") << c.What;
+    const std::vector<Message> sent = Received(agent, user);
+    ASSERT_EQ(sent.size(), 4u) << c.What;
+    EXPECT_EQ(sent[3].Boots, kEngine.Boots) << c.What;
+    EXPECT_GE(sent[3].Time, kEngine.Time) << c.What;
+  }
 }
 
 TEST_F(V3Exchange, NewEngineIdReportLeadsToNewKeys) {

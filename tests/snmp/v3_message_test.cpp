@@ -8,6 +8,7 @@
 #include <random>
 
 #include "crypto_test_util.h"
+#include "snmp/engine_clock.h"
 #include "snmp/snmp_error.h"
 #include "snmp/usm_report.h"
 #include "v3_wire.h"
@@ -97,32 +98,6 @@ TEST(V3EngineClock, WholeElapsedSecondsIn32Bits) {
   EXPECT_EQ(EngineTimeAfter(1000, 5'000'000'000, 5'009'999'999), 1000);  // 0.9999999 s
   EXPECT_EQ(EngineTimeAfter(1000, 40'000'000, 11'000'000), 998);        // 2.9 s back: toward zero
   EXPECT_EQ(EngineTimeAfter(0x7FFFFFFF, 0, 10'000'000), INT32_MIN);     // 32-bit wrap, no cap
-}
-
-TEST(V3EngineClock, TimeWindowOfAuthenticatedReplies) {
-  const TEngineNotion known{true, 5, 1000, 1010};
-  struct TCase {
-    TEngineNotion Notion;
-    std::int32_t Boots, Time;
-    bool Advances, Inside;
-  } cases[] = {
-      {known, 5, 1011, true, true},         // the normal case
-      {known, 5, 1000, false, true},        // the same reply time again
-      {known, 5, 860, false, true},         // 150 s behind the estimate: still inside
-      {known, 5, 859, false, false},        // 151 s behind: a replay
-      {known, 4, 99999, false, false},      // lower boots
-      {known, 6, 0, true, true},            // the engine rebooted
-      {known, 0x7FFFFFFF, 5, true, false},  // at the latch
-      {{true, 0x7FFFFFFF, 10, 10}, 0x7FFFFFFF, 11, true, false},
-      {known, -1, 5, false, false},
-      {known, 5, -1, false, false},
-      {{}, 4, 0, true, true},               // nothing authenticated known yet: anything goes
-      {{}, 0x7FFFFFFF, 0, true, false},
-  };
-  for (const TCase& c : cases) {
-    EXPECT_EQ(EngineNotionAdvances(c.Notion, c.Boots, c.Time), c.Advances) << c.Boots << "/" << c.Time;
-    EXPECT_EQ(InTimeWindow(c.Notion, c.Boots, c.Time), c.Inside) << c.Boots << "/" << c.Time;
-  }
 }
 
 // ---- keys
@@ -263,7 +238,6 @@ Message Request(std::uint8_t flags) {
 }
 
 const v3_test::Engine kEngine{kEngineId, 5, 1000};
-const TEngineNotion kKnown{true, 5, 1000, 1000};
 
 Message Response(std::uint8_t requestFlags) {
   return v3_test::ReplyTo(Request(requestFlags), kEngine, 0xA2,
@@ -273,10 +247,10 @@ Message Response(std::uint8_t requestFlags) {
 }
 
 bool Accepts(const Bytes& datagram, std::uint8_t requestFlags, const AgentUser& client,
-             const TEngineNotion& notion = kKnown, TSnmpClient::TV3Response* out = nullptr) {
+             TSnmpClient::TV3Response* out = nullptr) {
   TSnmpClient::TV3Response reply;
   try {
-    const bool accepted = DecodeV3Response(datagram, kMsgId, requestFlags, SecurityOf(client), kEngineId, notion, reply);
+    const bool accepted = DecodeV3Response(datagram, kMsgId, requestFlags, SecurityOf(client), kEngineId, reply);
     if (out) *out = reply;
     return accepted;
   } catch (const std::exception&) {
@@ -294,7 +268,7 @@ TEST_F(V3Message, AcceptsRepliesAtEveryLevelAndFillsTheRecord) {
   for (const AgentUser& user : users) {
     const std::uint8_t flags = SecurityFlagsFor(user.Auth, user.Priv);
     TSnmpClient::TV3Response reply;
-    ASSERT_TRUE(Accepts(v3_test::Encode(Response(flags), user), flags, user, kKnown, &reply)) << Name(user.Auth, user.Priv);
+    ASSERT_TRUE(Accepts(v3_test::Encode(Response(flags), user), flags, user, &reply)) << Name(user.Auth, user.Priv);
     EXPECT_EQ(reply.Flags, flags & 0x03);
     EXPECT_EQ(reply.EngineId, kEngineId);
     EXPECT_EQ(reply.Boots, 5);
@@ -365,10 +339,6 @@ TEST_F(V3Message, RefusesWhatIsNoAcceptableReply) {
       {"encrypted response to an authNoPriv request", authPriv, 0x05, [&] { return v3_test::Encode(Response(0x07), authPriv); }},
       {"authenticated report to an unauthenticated request", authOnly, 0x04,
        [&] { return v3_test::Encode(v3_test::Report(Request(0x04), kEngine, "1.3.6.1.6.3.15.1.1.2.0", 0x01), authOnly); }},
-      {"lower boots (replay)", authOnly, 0x05, [&] { return encoded(authOnly, 0x05, [](Message& m) { m.Boots = 4; }); }},
-      {"time 151 s behind (replay)", authOnly, 0x05, [&] { return encoded(authOnly, 0x05, [](Message& m) { m.Time = 849; }); }},
-      {"boots at the latch", authPriv, 0x07,
-       [&] { return encoded(authPriv, 0x07, [](Message& m) { m.Boots = 0x7FFFFFFF; }); }},
       {"a long msgID that matches in its low 32 bits", none, 0x04,
        [&] { return encoded(none, 0x04, [](Message& m) { m.MsgId = kMsgId + 0x100000000; }); }},
   };
@@ -377,24 +347,36 @@ TEST_F(V3Message, RefusesWhatIsNoAcceptableReply) {
   }
 }
 
-TEST_F(V3Message, AcceptsUnauthenticatedReportsAndReplaysOnlyWithoutAnAuthenticNotion) {
+TEST_F(V3Message, AcceptsUnauthenticatedReports) {
   const AgentUser authPriv = RandomUser(authSHA384, privDES, 21);
   const Bytes unauthReport = v3_test::Encode(v3_test::Report(Request(0x07), kEngine, "1.3.6.1.6.3.15.1.1.3.0", 0x00), authPriv);
   TSnmpClient::TV3Response reply;
-  ASSERT_TRUE(Accepts(unauthReport, 0x07, authPriv, kKnown, &reply));
+  ASSERT_TRUE(Accepts(unauthReport, 0x07, authPriv, &reply));
   EXPECT_FALSE(reply.Authentic);
   EXPECT_EQ(reply.PduTag, 0xA8);
   ASSERT_EQ(reply.Binds.size(), 1u);
   EXPECT_EQ(reply.Binds[0].Oid, "1.3.6.1.6.3.15.1.1.3.0");
   EXPECT_TRUE(Accepts(v3_test::Encode(v3_test::Report(Request(0x07), kEngine, "1.3.6.1.6.3.15.1.1.2.0", 0x01), authPriv),
                       0x07, authPriv));
+}
 
-  Message old = Response(0x07);
-  old.Boots = 4;
-  const Bytes oldReply = v3_test::Encode(old, authPriv);
-  EXPECT_FALSE(Accepts(oldReply, 0x07, authPriv, kKnown));
-  // Boots and time from an unauthenticated discovery do not count against an authentic reply.
-  EXPECT_TRUE(Accepts(oldReply, 0x07, authPriv, TEngineNotion{false, 5, 1000, 1000}));
+// The msgID ties an authentic reply to the message just sent, so whatever clock it carries is the
+// agent's: after a reset that is fewer boots. The values reach the record, decrypted with them.
+TEST_F(V3Message, AuthenticReplyIsAcceptedWhateverItsBootsAndTime) {
+  const AgentUser authPriv = RandomUser(authSHA256, privAES128, 23);
+  const std::pair<std::int64_t, std::int64_t> clocks[] = {{1, 3}, {5, 0}, {0, 0}, {0x7FFFFFFF, 7}};
+  for (const auto& [boots, time] : clocks) {
+    Message m = Response(0x07);
+    m.Boots = boots;
+    m.Time = time;
+    TSnmpClient::TV3Response reply;
+    ASSERT_TRUE(Accepts(v3_test::Encode(m, authPriv), 0x07, authPriv, &reply)) << boots << "/" << time;
+    EXPECT_TRUE(reply.Authentic);
+    EXPECT_EQ(reply.Boots, boots);
+    EXPECT_EQ(reply.Time, time);
+    ASSERT_EQ(reply.Binds.size(), 2u);
+    EXPECT_EQ(reply.Binds[0].StrValue, "core-sw");
+  }
 }
 
 TEST_F(V3Message, TruncatedAndCorruptedRepliesAreNeverAccepted) {

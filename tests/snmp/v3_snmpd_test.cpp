@@ -304,5 +304,32 @@ TEST(SnmpV3AgentRestart, SameEngineIdWithHigherBootsResynchronises) {
   EXPECT_EQ(agent.CountInPackets([&] { client->Get({"1.3.6.1.2.1.1.5.0"}); }), 1u);
 }
 
+TEST(SnmpV3AgentRestart, SameEngineIdWithLowerBootsResynchronises) {
+  const TUsmCase c{"SHA-256", "AES"};
+  SnmpdOptions options = OneUser(c);
+  options.engineIdHex = "80001F880476656C6F72696E2D7265736574";  // fixed, so a lost state keeps it
+  SnmpdFixture agent(options);
+  agent.RestartAtBoots(40);
+  auto client = V3Client(agent, test::UserNameFor(c.Auth, c.Priv), c);
+  const std::string name = client->Get({"1.3.6.1.2.1.1.5.0"}).at(0).StrValue;
+  const std::string engine = HexOf(client->EngineId());
+  ASSERT_EQ(engine, options.engineIdHex);
+  ASSERT_EQ(agent.EngineBoots(), 40u);
+
+  // Restored from an old state, then the state lost altogether (the fixed engine ID stays).
+  const std::pair<std::uint64_t, std::function<void()>> resets[] = {{7, [&] { agent.RestartAtBoots(7); }},
+                                                                     {1, [&] { agent.Restart(false); }}};
+  for (const auto& [boots, reset] : resets) {
+    reset();
+    ASSERT_EQ(agent.EngineIdHex(), engine);
+    ASSERT_EQ(agent.EngineBoots(), boots);
+    // The old boots draw an authenticated notInTimeWindow report with the lower ones; the retry passes.
+    const std::uint64_t packets =
+        agent.CountInPackets([&] { EXPECT_EQ(client->Get({"1.3.6.1.2.1.1.5.0"}).at(0).StrValue, name); });
+    EXPECT_EQ(packets, 2u) << boots;
+    EXPECT_EQ(agent.CountInPackets([&] { client->Get({"1.3.6.1.2.1.1.5.0"}); }), 1u) << boots;
+  }
+}
+
 }  // namespace
 }  // namespace velorin::snmp
