@@ -6,6 +6,7 @@
 
 #include "snmp/client.h"
 #include "snmp/engine_clock.h"
+#include "snmp/engine_id.h"
 #include "snmp/oid.h"
 #include "snmp/pdu.h"
 #include "snmp/usm_report.h"
@@ -58,7 +59,7 @@ void TSnmpClient::DiscoverEngine() {
   const TBytes message = BuildV3Message(msgId, pdu, MsgFlagReportable, {}, 0, 0, {}, {});
   // Usually a usmStatsUnknownEngineIDs report; a response serves as well.
   const TV3Response reply = ExchangeV3(message, msgId, MsgFlagReportable);
-  if (reply.EngineId.empty()) throw ESnmpAuthError("SNMPv3: Der Agent hat keine Engine-ID geliefert.");
+  if (!UsableEngineId(reply.EngineId)) throw ESnmpAuthError("SNMPv3: Der Agent hat keine Engine-ID geliefert.");
   AdoptEngine(reply.EngineId, reply.Boots, reply.Time);
 }
 
@@ -67,8 +68,8 @@ void TSnmpClient::HandleReport(const TV3Response& reply) {
   if (oid == kUsmStatsUnknownEngineIDs) {
     // The engine we address is not the agent's (it restarted with a new ID): discover it anew.
     // A report naming the engine we already use brings nothing new, and its unauthenticated
-    // time must not wind the clock back.
-    if (!reply.EngineId.empty() && !BytesEqual(reply.EngineId, FEngineId))
+    // time must not wind the clock back; an ID no engine can have is not taken either.
+    if (UsableEngineId(reply.EngineId) && !BytesEqual(reply.EngineId, FEngineId))
       AdoptEngine(reply.EngineId, reply.Boots, reply.Time);
     return;
   }

@@ -106,6 +106,9 @@ test::TFakeScript OkUnlessWrongDigest(const AgentUser& user) {
   });
 }
 
+// Empty, one octet too many, and one that would make every request exceed a datagram.
+const std::size_t kUnusableEngineIdLengths[] = {0, 33, 40000};
+
 const std::string kTimeSyncText = "SNMPv3: Zeitsynchronisation mit dem Agenten fehlgeschlagen (notInTimeWindow).";
 
 class V3Exchange : public ::testing::Test {
@@ -283,9 +286,39 @@ TEST_F(V3Exchange, DiscoveryWithoutEngineIdAndDiscoveryTimeout) {
   EXPECT_FALSE(ErrorOf<ESnmpTimeout>([&] { client->Get({kSysName}); }).empty());
   EXPECT_TRUE(client->EngineId().empty());
 
-  TFakeAgent empty(V3Script(user, Engine{{}, 1, 1}, [](const Message&, int) { return std::vector<TFakeSend>{}; }));
-  client->SetPort(empty.Port());
-  EXPECT_EQ(ErrorOf<ESnmpAuthError>([&] { client->Get({kSysName}); }), "SNMPv3: Der Agent hat keine Engine-ID geliefert.");
+  for (const std::size_t length : kUnusableEngineIdLengths) {
+    TFakeAgent agent([&](const TFakeRequest& r) {
+      if (r.Index != 0) return std::vector<TFakeSend>{};  // only the discovery is answered
+      Message report = v3_test::DiscoveryReport(v3_test::Decode(r.Bytes, user), Engine{Bytes(length, 0x80), 1, 1});
+      report.ContextEngineId.clear();
+      return std::vector<TFakeSend>{Send(report, user)};
+    });
+    client->SetPort(agent.Port());
+    EXPECT_EQ(ErrorOf<ESnmpAuthError>([&] { client->Get({kSysName}); }), "SNMPv3: Der Agent hat keine Engine-ID geliefert.")
+        << length;
+    EXPECT_TRUE(client->EngineId().empty()) << length;
+  }
+}
+
+// An unknownEngineIDs report whose engine ID no engine can have is not taken over: the client keeps
+// its engine and the retry gets through.
+TEST_F(V3Exchange, UnusableEngineIdOfAReportIsNotTakenOver) {
+  const AgentUser user = UserAt(kEngine);
+  for (const std::size_t length : kUnusableEngineIdLengths) {
+    TFakeAgent agent(V3Script(user, kEngine, [&](const Message& request, int index) {
+      if (index != 2) return std::vector<TFakeSend>{Send(SysName(request, kEngine, "ok"), user)};
+      Message report = v3_test::DiscoveryReport(request, Engine{Bytes(length, 0x80), 1, 1});
+      report.ContextEngineId.clear();
+      return std::vector<TFakeSend>{Send(report, user)};
+    }));
+    auto client = Client(agent);
+    EXPECT_EQ(client->Get({kSysName}).at(0).StrValue, "ok") << length;
+    EXPECT_EQ(client->Get({kSysName}).at(0).StrValue, "ok") << length;
+    EXPECT_EQ(client->EngineId(), kEngine.Id) << length;
+    const std::vector<Message> sent = Received(agent, user);
+    ASSERT_EQ(sent.size(), 4u) << length;
+    EXPECT_EQ(sent[3].EngineId, kEngine.Id) << length;
+  }
 }
 
 // Each bad datagram arrives first, the right reply 80 ms later in the same attempt: the client

@@ -9,6 +9,7 @@
 
 #include "crypto_test_util.h"
 #include "snmp/engine_clock.h"
+#include "snmp/engine_id.h"
 #include "snmp/snmp_error.h"
 #include "snmp/usm_report.h"
 #include "v3_wire.h"
@@ -98,6 +99,12 @@ TEST(V3EngineClock, WholeElapsedSecondsIn32Bits) {
   EXPECT_EQ(EngineTimeAfter(1000, 5'000'000'000, 5'009'999'999), 1000);  // 0.9999999 s
   EXPECT_EQ(EngineTimeAfter(1000, 40'000'000, 11'000'000), 998);        // 2.9 s back: toward zero
   EXPECT_EQ(EngineTimeAfter(0x7FFFFFFF, 0, 10'000'000), INT32_MIN);     // 32-bit wrap, no cap
+}
+
+TEST(V3EngineId, OneToThirtyTwoOctetsAreUsable) {
+  const std::pair<std::size_t, bool> cases[] = {{0, false}, {1, true},   {5, true},
+                                                {32, true}, {33, false}, {40000, false}};
+  for (const auto& [length, usable] : cases) EXPECT_EQ(UsableEngineId(TBytes(length, 0x80)), usable) << length;
 }
 
 // ---- keys
