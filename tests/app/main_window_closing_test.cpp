@@ -9,7 +9,6 @@
 #include "udp_queue.h"
 
 #include <QDir>
-#include <QFile>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -37,10 +36,6 @@ class MainWindowClosingTest : public testing::MainWindowDriver {
   bool WaitForWaitingRequest(const velorin::test::SnmpdFixture& agent) {
     return QTest::qWaitFor([&] { return velorin::test::QueuedUdpBytes(agent.Port()) > 0; }, testing::kWindowWaitMs);
   }
-  QByteArray SettingsFile() const {
-    QFile file(IniPath());
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-  }
 };
 
 TEST_F(MainWindowClosingTest, ClosingDuringALoadOnASilentAgentEndsEverythingAtOnceAfterSaving) {
@@ -58,7 +53,7 @@ TEST_F(MainWindowClosingTest, ClosingDuringALoadOnASilentAgentEndsEverythingAtOn
   const auto took = std::chrono::steady_clock::now() - start;
   agent.Resume();
   EXPECT_LT(took, kPromptly);
-  EXPECT_TRUE(SettingsFile().contains("Host=" + QByteArray::fromStdString(agent.Host()) + "\n"));
+  EXPECT_TRUE(testing::ReadBytes(IniPath()).contains("Host=" + QByteArray::fromStdString(agent.Host()) + "\n"));
   EXPECT_EQ(pump_.Queue().PendingCount(), 0u);
   EXPECT_TRUE(messages_.Texts.isEmpty());  // a cancelled load is no failure to report
 }

@@ -23,7 +23,7 @@ TEST(PollCancelTest, TerminationEndsAWaitingRequestAtOnce) {
   settings.Port = agent.Port();
   settings.Community = "public";
   settings.Version = snmp::snmpV2c;
-  // Left alone, the first batch would wait six minutes before the thread saw its request.
+  // Left to run its course, the first batch would keep the thread for six minutes.
   settings.TimeoutMs = 60000;
   settings.Retries = 5;
   MainThreadQueue queue;
