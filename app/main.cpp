@@ -24,8 +24,9 @@ int Main(int argc, char* argv[]) {
   QApplication::setApplicationName(QStringLiteral("Velorin"));
   velorin::monitor::SetFormatSettings(velorin::app::FormatSettingsFor(QLocale::system()));
 
-  // Destroyed in reverse order: the window first (it waits for its polling threads), then the
-  // pool (it waits for a load still running), and the queue last, since both post to it.
+  // Destroyed in reverse order: the window first (it cancels the requests of its loads and polling
+  // threads and waits for those threads), then the pool (its cancelled tasks end at once), and the
+  // queue last, since both post to it.
   velorin::app::TMainThreadPump pump;
   velorin::app::TTaskPool tasks;
   velorin::app::TfrmMain window(pump.Queue(), tasks, QCoreApplication::arguments());

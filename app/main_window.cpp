@@ -73,6 +73,8 @@ void TfrmMain::FormDestroy() {
   if (g_activeMainForm == this) g_activeMainForm = nullptr;
   // Deliveries already queued for this window are dropped unseen; later ones fail the tag test.
   FQueue.RemovePending(FPostTag);
+  // Tasks still waiting on the agent end now and send nothing more; nothing of theirs reaches a window.
+  FCancel->Signal();
   (void)SaveSettings();  // nobody is left to tell about a failure at closing
   try {
     StopPolling();

@@ -30,6 +30,7 @@
 #include "monitor/poll_types.h"
 #include "monitor/port_info.h"
 #include "monitor/snmp_settings.h"
+#include "snmp/cancel_signal.h"
 
 class QAction;
 class QCheckBox;
@@ -85,7 +86,8 @@ class TfrmMain : public QMainWindow {
   // window and `tasks` runs loads and description changes; both must outlive the window.
   // `arguments` is the command line, the program first.
   TfrmMain(monitor::MainThreadQueue& queue, TTaskPool& tasks, const QStringList& arguments, QWidget* parent = nullptr);
-  // FormDestroy: saves the settings, stops polling and waits for the stopped polling threads.
+  // FormDestroy: cancels the requests of its loads, description changes and polling threads, saves
+  // the settings and waits for the stopped polling threads, which end at once.
   ~TfrmMain() override;
 
   TfrmMain(const TfrmMain&) = delete;
@@ -225,6 +227,8 @@ class TfrmMain : public QMainWindow {
   bool FLoading = false;
   bool FRenaming = false;
   QString FWriteCommunity;  // memory only
+  // Raised when the window goes: the loads and description changes still waiting end at once.
+  const std::shared_ptr<snmp::TCancelSignal> FCancel = std::make_shared<snmp::TCancelSignal>();
 
   // Services from the program.
   monitor::MainThreadQueue& FQueue;

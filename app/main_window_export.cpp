@@ -90,8 +90,14 @@ void TfrmMain::RenameSelected() {
   UpdateControls();
   SetStatus(QStringLiteral("Schreibe Beschreibung f\u00fcr ") + name + QStringLiteral(" ..."));
   try {
-    FTasks.Run([S, Key, WComm = WComm.toStdString(), IfIdx, NewAlias = NewAlias.toStdString(), poster = Poster()] {
-      const TRenameOutcome outcome = ChangeInterfaceAlias(S, WComm, IfIdx, NewAlias);
+    FTasks.Run([S, Key, WComm = WComm.toStdString(), IfIdx, NewAlias = NewAlias.toStdString(), poster = Poster(),
+                cancel = FCancel] {
+      TRenameOutcome outcome;
+      try {
+        outcome = ChangeInterfaceAlias(S, WComm, IfIdx, NewAlias, cancel);
+      } catch (const snmp::ECancelled&) {
+        return;  // the window is closing: nobody is left for the outcome
+      }
       poster.Post([Key, IfIdx, LNew = QString::fromStdString(NewAlias), LRead = QString::fromStdString(outcome.Read),
                    LErr = outcome.Err](TfrmMain& form) { form.RenameDone(Key, IfIdx, LNew, LRead, LErr); });
     });

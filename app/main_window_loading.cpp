@@ -38,14 +38,17 @@ void QueueInterfacesLoaded(const TMainFormPoster& poster, std::shared_ptr<monito
 }
 
 // The load task: works only on its own copies and never touches the window. Every failure becomes
-// a non-empty error text, so it can never read as an empty success.
+// a non-empty error text, so it can never read as an empty success; a cancelled load delivers
+// nothing, since only the window's closing cancels it.
 void RunLoadTask(const monitor::TSnmpSettings& settings, const std::string& key, bool autoStart,
-                 const TMainFormPoster& poster) {
+                 const TMainFormPoster& poster, std::shared_ptr<const snmp::TCancelSignal> cancel) {
   std::shared_ptr<monitor::TPortList> ports;
   monitor::TDeviceInfo device;
   std::string error;
   try {
-    ports = std::make_shared<monitor::TPortList>(monitor::DiscoverInterfaces(settings, device));
+    ports = std::make_shared<monitor::TPortList>(monitor::DiscoverInterfaces(settings, device, std::move(cancel)));
+  } catch (const snmp::ECancelled&) {
+    return;
   } catch (...) {
     ports.reset();
     device = {};
@@ -97,8 +100,8 @@ void TfrmMain::LoadInterfaces(bool AutoStart) {
   UpdateControls();
   SetStatus(QStringLiteral("Lese Interfaces von ") + FromUtf8(settings.Host) + QStringLiteral(" ..."));
   try {
-    FTasks.Run([settings, key = std::move(key), AutoStart, poster = Poster()] {
-      RunLoadTask(settings, key, AutoStart, poster);
+    FTasks.Run([settings, key = std::move(key), AutoStart, poster = Poster(), cancel = FCancel] {
+      RunLoadTask(settings, key, AutoStart, poster, cancel);
     });
   } catch (...) {
     // No task means no result will ever clear the flag.

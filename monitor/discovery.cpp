@@ -90,9 +90,10 @@ void ReadColumns(TSnmpClient& client, const TPortIndexMap& index, snmp::TSnmpVer
 
 }  // namespace
 
-TPortList DiscoverInterfaces(const TSnmpSettings& settings, TDeviceInfo& device) {
+TPortList DiscoverInterfaces(const TSnmpSettings& settings, TDeviceInfo& device,
+                             std::shared_ptr<const snmp::TCancelSignal> cancel) {
   device = TDeviceInfo{};
-  const std::unique_ptr<TSnmpClient> client = CreateClient(settings);
+  const std::unique_ptr<TSnmpClient> client = CreateClient(settings, std::move(cancel));
   TPortIndexMap index;
   ReadSystemGroup(*client, device);
   TPortList ports = ReadInterfaceTable(*client, index);

@@ -29,7 +29,9 @@ inline constexpr const char* kNoInterfacesText =
 // first and filled from the system group. Raises when ifTable cannot be read or is empty, on a
 // time-out, on an authentication failure and on a transport error (EUdpError); every other
 // ESnmpError of an optional read (system group, later columns, address tables) leaves that data
-// empty. After a failure device may hold partial data and is to be ignored.
-TPortList DiscoverInterfaces(const TSnmpSettings& settings, TDeviceInfo& device);
+// empty. After a failure device may hold partial data and is to be ignored. Once `cancel` (when
+// given) is raised, the request under way ends and discovery with it, raising snmp::ECancelled.
+TPortList DiscoverInterfaces(const TSnmpSettings& settings, TDeviceInfo& device,
+                             std::shared_ptr<const snmp::TCancelSignal> cancel = {});
 
 }  // namespace velorin::monitor

@@ -17,8 +17,9 @@ class TClientRequester final : public IPollRequester {
 
 }  // namespace
 
-std::unique_ptr<IPollRequester> CreateClientRequester(const TSnmpSettings& settings) {
-  return std::make_unique<TClientRequester>(CreateClient(settings));
+std::unique_ptr<IPollRequester> CreateClientRequester(const TSnmpSettings& settings,
+                                                      std::shared_ptr<const snmp::TCancelSignal> cancel) {
+  return std::make_unique<TClientRequester>(CreateClient(settings, std::move(cancel)));
 }
 
 }  // namespace velorin::monitor

@@ -24,7 +24,8 @@ class IPollRequester {
 // engine state). Called on the polling thread.
 using TPollRequesterFactory = std::function<std::unique_ptr<IPollRequester>(const TSnmpSettings&)>;
 
-// The program's requester: a client from CreateClient.
-std::unique_ptr<IPollRequester> CreateClientRequester(const TSnmpSettings& settings);
+// The program's requester: a client from CreateClient, cancelled by `cancel` when given.
+std::unique_ptr<IPollRequester> CreateClientRequester(const TSnmpSettings& settings,
+                                                      std::shared_ptr<const snmp::TCancelSignal> cancel = {});
 
 }  // namespace velorin::monitor

@@ -33,7 +33,11 @@ TPollThread::TPollThread(const TSnmpSettings& ASettings, std::span<const TPollTa
       FOnData(std::move(AOnData)),
       FQueue(AQueue),
       FTag(AQueue.NewTag()),
-      FRequesterFactory(ARequesterFactory ? std::move(ARequesterFactory) : CreateClientRequester) {
+      FCancel(std::make_shared<snmp::TCancelSignal>()),
+      FRequesterFactory(ARequesterFactory ? std::move(ARequesterFactory)
+                                          : [cancel = FCancel](const TSnmpSettings& settings) {
+                                              return CreateClientRequester(settings, cancel);
+                                            }) {
   Start();
 }
 
@@ -43,7 +47,10 @@ TPollThread::~TPollThread() {
   FQueue.RemovePending(FTag);
 }
 
-void TPollThread::TerminatedSet() { FWake.Set(); }
+void TPollThread::TerminatedSet() {
+  FWake.Set();
+  FCancel->Signal();  // the cycle cut short is dropped anyway: no need to wait for its reply
+}
 
 void TPollThread::Execute() {
   std::unique_ptr<IPollRequester> requester;  // freed when the run method ends, however it ends

@@ -2,7 +2,8 @@
 // The background thread of one measurement: once per interval it reads the octet counters, error
 // counters and status of every target, eight interfaces per GET, and posts the cycle's results to
 // the main thread's queue. It keeps one client for its whole life, so an SNMPv3 engine is
-// discovered once per measurement.
+// discovered once per measurement. A termination request also cancels the request under way, so
+// the thread ends at once even while a silent device keeps it waiting.
 
 #include <cstdint>
 #include <functional>
@@ -36,12 +37,12 @@ std::int32_t PollWaitMs(std::int32_t intervalMs, std::int64_t cycleElapsedMs);
 class TPollThread final : public WorkerThread {
  public:
   // Starts polling at once on copies of the settings and targets. Deliveries go through queue,
-  // which must outlive this object. requesterFactory exists for tests; the program keeps the default.
+  // which must outlive this object. requesterFactory exists for tests; the program keeps the
+  // default (empty): a client that the termination request cancels.
   TPollThread(const TSnmpSettings& ASettings, std::span<const TPollTarget> ATargets, std::int32_t AIntervalMs,
-              TPollDataEvent AOnData, MainThreadQueue& AQueue,
-              TPollRequesterFactory ARequesterFactory = CreateClientRequester);
-  // Requests termination, waits until the batch under way has ended, then withdraws the deliveries
-  // still pending in the queue. Main thread.
+              TPollDataEvent AOnData, MainThreadQueue& AQueue, TPollRequesterFactory ARequesterFactory = {});
+  // Requests termination, waits until the request under way has been cancelled, then withdraws the
+  // deliveries still pending in the queue. Main thread.
   ~TPollThread() override;
 
   std::int32_t IntervalMs() const noexcept { return FIntervalMs; }
@@ -62,6 +63,7 @@ class TPollThread final : public WorkerThread {
   const TPollDataEvent FOnData;
   MainThreadQueue& FQueue;
   const TPostTag FTag;
+  const std::shared_ptr<snmp::TCancelSignal> FCancel;  // ends a request's wait early
   const TPollRequesterFactory FRequesterFactory;
 };
 

@@ -1,8 +1,11 @@
 #include "monitor/snmp_settings.h"
 
+#include <utility>
+
 namespace velorin::monitor {
 
-std::unique_ptr<snmp::TSnmpClient> CreateClient(const TSnmpSettings& settings) {
+std::unique_ptr<snmp::TSnmpClient> CreateClient(const TSnmpSettings& settings,
+                                                std::shared_ptr<const snmp::TCancelSignal> cancel) {
   auto client = std::make_unique<snmp::TSnmpClient>();
   client->SetHost(settings.Host);
   client->SetPort(settings.Port);
@@ -17,6 +20,7 @@ std::unique_ptr<snmp::TSnmpClient> CreateClient(const TSnmpSettings& settings) {
   client->SetPrivProtocol(settings.PrivProtocol);
   client->SetPrivPassword(settings.PrivPassword);
   client->SetContextName(settings.ContextName);
+  client->SetCancelSignal(std::move(cancel));
   return client;
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "snmp/cancel_signal.h"
 #include "snmp/client.h"
 #include "snmp/usm_crypto.h"
 
@@ -30,7 +31,9 @@ struct TSnmpSettings {
 };
 
 // A fresh client (no learned engine state) with every field of the record set; MaxRepetitions
-// only when greater than 0. Sends nothing.
-std::unique_ptr<snmp::TSnmpClient> CreateClient(const TSnmpSettings& settings);
+// only when greater than 0. Its requests end with ECancelled once `cancel` (when given) is raised.
+// Sends nothing.
+std::unique_ptr<snmp::TSnmpClient> CreateClient(const TSnmpSettings& settings,
+                                                std::shared_ptr<const snmp::TCancelSignal> cancel = {});
 
 }  // namespace velorin::monitor

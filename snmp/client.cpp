@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <utility>
 
 #include "snmp/oid.h"
 #include "snmp/pdu.h"
@@ -43,6 +44,15 @@ TSnmpClient::TSnmpClient(std::unique_ptr<IUdpTransport> transport)
 }
 
 TSnmpClient::~TSnmpClient() = default;
+
+void TSnmpClient::SetCancelSignal(std::shared_ptr<const TCancelSignal> signal) {
+  FUdp->WatchCancel(signal);
+  FCancel = std::move(signal);
+}
+
+void TSnmpClient::ThrowIfCancelled() const {
+  if (FCancel) FCancel->ThrowIfSignalled();
+}
 
 void TSnmpClient::SetHost(const std::string& value) {
   if (value != FHost) {
@@ -103,11 +113,13 @@ std::int32_t TSnmpClient::NextRequestId() noexcept {
 bool TSnmpClient::SendAndReceive(std::span<const std::uint8_t> request, const TAcceptFunc& accept) {
   const std::int64_t attempts = static_cast<std::int64_t>(FRetries) + 1;
   for (std::int64_t attempt = 0; attempt < attempts; ++attempt) {
+    ThrowIfCancelled();  // nothing goes out once the request is cancelled
     const TUdpPeer agent = FUdp->Send(FHost, FPort, request);
     const auto start = std::chrono::steady_clock::now();
     while (true) {
       const std::int64_t remaining = FTimeout - ElapsedMs(start);
       if (remaining <= 0) break;
+      ThrowIfCancelled();  // for a transport that does not watch the signal itself
       std::optional<TUdpDatagram> datagram = FUdp->Receive(static_cast<std::int32_t>(remaining));
       if (!datagram) break;
       // Checked before anything else, so another host can neither end the wait early (with an

@@ -1,8 +1,9 @@
 #pragma once
 // TSnmpClient: the blocking SNMP manager towards one agent. Every request waits on the caller's
 // thread for the matching reply (per-attempt time-out, retries) and turns every failure it
-// detects into an ESnmpError family exception; transport failures arrive as EUdpError.
-// A client belongs to one thread at a time.
+// detects into an ESnmpError family exception; transport failures arrive as EUdpError, and a
+// request whose cancel signal was raised ends with ECancelled. A client belongs to one thread at a
+// time; only its cancel signal is raised from elsewhere.
 
 #include <cstdint>
 #include <functional>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "snmp/ber.h"
+#include "snmp/cancel_signal.h"
 #include "snmp/snmp_error.h"
 #include "snmp/udp_transport.h"
 #include "snmp/usm_crypto.h"
@@ -82,6 +84,9 @@ class TSnmpClient {
   const std::string& ContextName() const noexcept { return FContextName; }
   void SetContextName(const std::string& value) { FContextName = value; }
   const TBytes& EngineId() const noexcept { return FEngineId; }
+  // Once `signal` is raised, the request under way ends at once with ECancelled, and so does every
+  // later one, before anything is sent. Null: requests run to their end.
+  void SetCancelSignal(std::shared_ptr<const TCancelSignal> signal);
 
   // A parsed version-3 reply.
   struct TV3Response {
@@ -100,8 +105,10 @@ class TSnmpClient {
  private:
   // --- exchange core, shared by versions 1/2c and 3
   std::int32_t NextRequestId() noexcept;
+  // Raises ECancelled once the cancel signal is raised.
+  void ThrowIfCancelled() const;
   // Sends the request up to Retries + 1 times and offers every datagram from the agent to
-  // accept; true as soon as one is accepted. Transport errors propagate.
+  // accept; true as soon as one is accepted. Transport errors and ECancelled propagate.
   bool SendAndReceive(std::span<const std::uint8_t> request, const TAcceptFunc& accept);
   ESnmpTimeout CreateTimeoutError() const;
   std::vector<TSnmpVarBind> Execute(std::uint8_t pduType, const std::vector<std::string>& oids,
@@ -130,6 +137,7 @@ class TSnmpClient {
   void HandleReport(const TV3Response& reply);
 
   std::unique_ptr<IUdpTransport> FUdp;
+  std::shared_ptr<const TCancelSignal> FCancel;  // also watched by FUdp
   std::string FHost;
   std::uint16_t FPort = 161;
   std::string FCommunity;

@@ -11,37 +11,14 @@
 #include <chrono>
 #include <cstring>
 #include <system_error>
+#include <utility>
+
+#include "snmp/unique_fd.h"
 
 namespace velorin::snmp {
 namespace {
 
 constexpr std::size_t kReceiveBufferSize = 65536;  // any UDP datagram fits
-
-class TSocket {
- public:
-  TSocket() = default;
-  explicit TSocket(int fd) : FFd(fd) {}
-  ~TSocket() { Reset(); }
-  TSocket(const TSocket&) = delete;
-  TSocket& operator=(const TSocket&) = delete;
-  TSocket& operator=(TSocket&& other) noexcept {
-    if (this != &other) {
-      Reset();
-      FFd = other.FFd;
-      other.FFd = -1;
-    }
-    return *this;
-  }
-  int Get() const noexcept { return FFd; }
-  bool Valid() const noexcept { return FFd >= 0; }
-
- private:
-  void Reset() noexcept {
-    if (FFd >= 0) ::close(FFd);
-    FFd = -1;
-  }
-  int FFd = -1;
-};
 
 std::string ErrnoText(int error) { return std::error_code(error, std::generic_category()).message(); }
 
@@ -86,15 +63,18 @@ class TUdpTransport final : public IUdpTransport {
   }
 
   std::optional<TUdpDatagram> Receive(std::int32_t timeoutMs) override {
+    if (FCancel) FCancel->ThrowIfSignalled();
     if (!FSocket.Valid()) return std::nullopt;
     using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs < 0 ? 0 : timeoutMs);
     while (true) {
       const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-      pollfd p{FSocket.Get(), POLLIN, 0};
-      const int ready = ::poll(&p, 1, left > 0 ? static_cast<int>(left) : 0);
+      // poll() skips a negative descriptor, so without a signal only the socket is watched.
+      pollfd p[2] = {{FSocket.Get(), POLLIN, 0}, {FCancel ? FCancel->Descriptor() : -1, POLLIN, 0}};
+      const int ready = ::poll(p, 2, left > 0 ? static_cast<int>(left) : 0);
       if (ready < 0 && errno == EINTR) continue;
       if (ready < 0) throw EUdpError(ErrnoText(errno));
+      if (p[1].revents != 0) throw ECancelled();
       if (ready == 0) return std::nullopt;
       sockaddr_storage from{};
       socklen_t fromLength = sizeof from;
@@ -108,6 +88,8 @@ class TUdpTransport final : public IUdpTransport {
       return TUdpDatagram{std::vector<std::uint8_t>(FBuffer.begin(), FBuffer.begin() + n), PeerOf(from)};
     }
   }
+
+  void WatchCancel(std::shared_ptr<const TCancelSignal> signal) override { FCancel = std::move(signal); }
 
  private:
   // Resolves once per host and port; prefers IPv4 when a name has both kinds of address.
@@ -129,7 +111,7 @@ class TUdpTransport final : public IUdpTransport {
         break;
       }
     if (!FSocket.Valid() || chosen->ai_family != FFamily) {
-      TSocket s(::socket(chosen->ai_family, SOCK_DGRAM | SOCK_CLOEXEC, IPPROTO_UDP));
+      TUniqueFd s(::socket(chosen->ai_family, SOCK_DGRAM | SOCK_CLOEXEC, IPPROTO_UDP));
       if (!s.Valid()) throw EUdpError(Endpoint(host, port) + ": " + ErrnoText(errno));
       FSocket = std::move(s);
       FFamily = chosen->ai_family;
@@ -142,7 +124,8 @@ class TUdpTransport final : public IUdpTransport {
     FResolvedPort = port;
   }
 
-  TSocket FSocket;
+  TUniqueFd FSocket;
+  std::shared_ptr<const TCancelSignal> FCancel;
   int FFamily = AF_UNSPEC;
   std::string FResolvedHost;
   std::uint16_t FResolvedPort = 0;

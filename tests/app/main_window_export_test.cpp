@@ -10,6 +10,7 @@
 #include "tests/app/test_files.h"
 
 #include "snmpd_fixture.h"
+#include "udp_queue.h"
 
 #include <QAbstractItemModel>
 #include <QAction>
@@ -27,6 +28,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -268,6 +270,30 @@ TEST_F(MainWindowExportTest, SilentAgentGivesTheNoAnswerTextAndAllowsTheNextChan
   EXPECT_EQ(messages_.Texts, QStringList{kBoxIntro + kNoAnswer});
   EXPECT_EQ(PortOf(kIf).Alias, "");
   EXPECT_TRUE(Button("Beschreibung ändern ...")->isEnabled());
+}
+
+// Six half-minute attempts are what a change would wait for; the window's closing ends it at once.
+TEST_F(MainWindowExportTest, ClosingDuringAChangeOnASilentAgentEndsItAtOnce) {
+  WriteOptions(30000, 5);
+  velorin::test::SnmpdFixture agent;
+  Open();
+  TypeConnection(agent, "public");
+  ASSERT_TRUE(Load()) << Status().toStdString();
+
+  agent.Pause();
+  RenameAnswer answer{.Alias = QStringLiteral("nie beantwortet"), .Community = QStringLiteral("private")};
+  AnswerRenameDialog(answer);
+  DoubleClickRow(kIf);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return velorin::test::QueuedUdpBytes(agent.Port()) > 0; },
+                              testing::kWindowWaitMs));  // the SET waits for its reply
+  const auto start = std::chrono::steady_clock::now();
+  window_.reset();
+  tasks_.WaitForDone();
+  const auto took = std::chrono::steady_clock::now() - start;
+  agent.Resume();
+  EXPECT_LT(took, std::chrono::seconds(10)) << "far below one time-out";
+  EXPECT_EQ(pump_.Queue().PendingCount(), 0u);
+  EXPECT_TRUE(messages_.Texts.isEmpty());
 }
 
 TEST_F(MainWindowExportTest, V3AuthPrivUserWrites) {
