@@ -85,7 +85,8 @@ void SaveDirect(const QString& fileName, TPortSpan ports, const TCsvFormat& form
   if (!file.flush()) ThrowFileError("konnte nicht geschrieben werden", fileName, file.errorString());
 }
 
-void SaveReplacing(const QString& fileName, TPortSpan ports, const TCsvFormat& format) {
+// False when everything was written but the finished file could not take the old one's place.
+bool SaveReplacing(const QString& fileName, TPortSpan ports, const TCsvFormat& format) {
   QSaveFile file(fileName);
   // A writable file in a folder that takes no new files is still written, in place.
   file.setDirectWriteFallback(true);
@@ -99,8 +100,10 @@ void SaveReplacing(const QString& fileName, TPortSpan ports, const TCsvFormat& f
   } catch (const std::exception&) {
     ThrowFileError("konnte nicht geschrieben werden", fileName, file.errorString());
   }
-  if (!file.flush() || !file.commit())
-    ThrowFileError("konnte nicht geschrieben werden", fileName, file.errorString());
+  if (!file.flush()) ThrowFileError("konnte nicht geschrieben werden", fileName, file.errorString());
+  if (file.commit()) return true;
+  if (file.error() == QFileDevice::RenameError) return false;
+  ThrowFileError("konnte nicht geschrieben werden", fileName, file.errorString());
 }
 
 }  // namespace
@@ -176,10 +179,9 @@ void WriteCsv(QIODevice& out, TPortSpan ports, const TCsvFormat& format) {
 }
 
 void SaveCsvFile(const QString& fileName, TPortSpan ports, const TCsvFormat& format) {
-  if (IsSpecialFile(fileName))
-    SaveDirect(fileName, ports, format);
-  else
-    SaveReplacing(fileName, ports, format);
+  // A file the user may write but not replace (another owner's file in a folder with the sticky
+  // bit) is written in place, as is a file in a folder that takes no new files.
+  if (IsSpecialFile(fileName) || !SaveReplacing(fileName, ports, format)) SaveDirect(fileName, ports, format);
 }
 
 QString SuggestedCsvFileName(const QDateTime& now) {

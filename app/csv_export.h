@@ -51,7 +51,8 @@ void WriteCsv(QIODevice& out, TPortSpan ports, const TCsvFormat& format);
 
 // Writes the whole export to `fileName`. A regular file (or a new one) is written to a temporary
 // file first and put in place only when every byte has been written, so a failed export leaves an
-// existing file as it was; a device or pipe is written directly. Throws std::runtime_error with a
+// existing file as it was; a device or pipe is written directly, and so is a file that may be
+// written but not replaced (another owner's file in a folder with the sticky bit). Throws std::runtime_error with a
 // German text naming the file when it cannot be created or written.
 void SaveCsvFile(const QString& fileName, TPortSpan ports, const TCsvFormat& format);
 

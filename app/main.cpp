@@ -3,12 +3,14 @@
 
 #include <QApplication>
 #include <QScreen>
+#include <QTranslator>
 #include <cstdio>
 #include <exception>
 
 #include "app/format_locale.h"
 #include "app/main_thread_pump.h"
 #include "app/main_window.h"
+#include "app/qt_translation.h"
 #include "app/task_pool.h"
 #include "monitor/number_format.h"
 
@@ -23,6 +25,9 @@ int Main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Velorin"));
   velorin::monitor::SetFormatSettings(velorin::app::FormatSettingsFor(QLocale::system()));
+  // Without the catalogue Qt's own texts simply stay English.
+  QTranslator qtTexts;
+  (void)velorin::app::InstallGermanQtTexts(qtTexts);
 
   // Destroyed in reverse order: the window first (it cancels the requests of its loads and polling
   // threads and waits for those threads), then the pool (its cancelled tasks end at once), and the

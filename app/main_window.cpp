@@ -9,6 +9,7 @@
 #include "app/app_options.h"
 #include "app/app_theme.h"
 #include "app/command_guard.h"
+#include "app/ini_file.h"
 #include "app/settings_path.h"
 #include "snmp/text_util.h"
 
@@ -17,6 +18,14 @@ namespace velorin::app {
 namespace {
 
 TfrmMain* g_activeMainForm = nullptr;
+
+// The first status text: the ready text, unless the settings file is there but cannot be used, so
+// that the user knows that nothing of this session will be kept.
+QString StartStatusText(const QString& iniPath) {
+  if (!IsUnreadableIniFile(iniPath)) return QString::fromUtf8(kReadyText);
+  return QStringLiteral("Einstellungsdatei %1 kann nicht gelesen werden - Änderungen werden nicht gespeichert.")
+      .arg(iniPath);
+}
 
 }  // namespace
 
@@ -59,7 +68,7 @@ void TfrmMain::FormCreate(const QStringList& arguments) {
   LoadSettings();
   UpdateSortHeaders();
   UpdateControls();
-  SetStatus(QString::fromUtf8(kReadyText));
+  SetStatus(StartStatusText(GetIniFileName()));
   if (FOptions.AutoStart || HasAutoStartSwitch(arguments)) QueueAutoStart();
 }
 
@@ -87,6 +96,8 @@ void TfrmMain::FormDestroy() {
   DetachView();
   FPorts.clear();
 }
+
+void TfrmMain::QuitClick() { close(); }
 
 void TfrmMain::RunCommand(void (TfrmMain::*handler)()) {
   RunGuarded(this, [this, handler] { (this->*handler)(); });

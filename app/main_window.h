@@ -47,6 +47,7 @@ class QWidget;
 namespace velorin::app {
 
 class HistoryChart;
+class TElidedLabel;
 class PortGrid;
 class TTaskPool;
 class TfrmMain;
@@ -100,6 +101,8 @@ class TfrmMain : public QMainWindow {
   // ---- lifecycle (main_window.cpp) ----
   void FormCreate(const QStringList& arguments);
   void FormDestroy();
+  // Closes the window the way its close button does.
+  void QuitClick();
 
   // ---- control state (main_window_controls.cpp) ----
   void ApplyOptions();
@@ -208,8 +211,8 @@ class TfrmMain : public QMainWindow {
   QPushButton* FBtnRename = nullptr;
   QCheckBox* FChkOnlyUp = nullptr;
   QCheckBox* FChkScaleSpeed = nullptr;
-  QLabel* FLblDevice = nullptr;
-  QLabel* FLblStatus = nullptr;
+  TElidedLabel* FLblDevice = nullptr;
+  TElidedLabel* FLblStatus = nullptr;
   PortGrid* FGrid = nullptr;  // owns the filtered, sorted view and the sort state
   HistoryChart* FChart = nullptr;
   QSplitter* FSplitter = nullptr;

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "app/elided_label.h"
 #include "app/main_window.h"
 #include "app/util_color.h"
 #include "monitor/traffic_history.h"
@@ -65,7 +66,7 @@ void TfrmMain::UpdateControls() {
   FEdtContext->setEnabled(idle);
 }
 
-void TfrmMain::SetStatus(const QString& text) { FLblStatus->setText(text); }
+void TfrmMain::SetStatus(const QString& text) { FLblStatus->SetLineText(text); }
 
 void TfrmMain::ConnectionComboChange() { UpdateControls(); }
 

@@ -21,8 +21,10 @@
 
 #include "app/command_guard.h"
 #include "app/connection_captions.h"
+#include "app/elided_label.h"
 #include "app/history_chart.h"
 #include "app/main_window.h"
+#include "app/menu_shortcuts_first.h"
 #include "app/port_grid.h"
 #include "app/secure_store.h"
 
@@ -43,16 +45,15 @@ QStringList Captions(const std::array<const char*, N>& texts) {
   return list;
 }
 
-QHBoxLayout* RowLayout(QWidget* row) { return static_cast<QHBoxLayout*>(row->layout()); }
-
-// A label that never widens the window: long texts are cut at the right edge.
-QLabel* NewLineLabel(QWidget* parent) {
-  auto* label = new QLabel(parent);
-  label->setWordWrap(false);
-  label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-  label->setTextFormat(Qt::PlainText);  // device texts must never render as rich text
-  return label;
+#ifndef Q_OS_MACOS
+// The platform's quit key; Ctrl+Q where the platform names none.
+QKeySequence QuitShortcut() {
+  const QList<QKeySequence> keys = QKeySequence::keyBindings(QKeySequence::Quit);
+  return keys.isEmpty() ? QKeySequence(Qt::CTRL | Qt::Key_Q) : keys.first();
 }
+#endif
+
+QHBoxLayout* RowLayout(QWidget* row) { return static_cast<QHBoxLayout*>(row->layout()); }
 
 }  // namespace
 
@@ -162,8 +163,9 @@ void TfrmMain::BuildUI() {
   AddRowLabel(FBarV3, QStringLiteral("Kontext:"), 62);
   FEdtContext = AddRowEdit(FBarV3, QStringLiteral("optional"), 80);
   FChkSavePwd = AddRowCheck(FBarV3, QStringLiteral("Passwörter speichern"), 175);
-  FChkSavePwd->setToolTip(QStringLiteral(
-      "Passwörter verschlüsselt (Windows DPAPI, an Ihr Windows-Konto gebunden) in der INI-Datei speichern"));
+  FChkSavePwd->setToolTip(
+      QStringLiteral("Auf diesem System werden Passwörter nie gespeichert; sie müssen bei jedem Programmstart neu "
+                     "eingegeben werden."));
   FChkSavePwd->setEnabled(secure_store::IsAvailable());
   RowLayout(FBarV3)->addStretch(1);
 
@@ -177,7 +179,7 @@ void TfrmMain::BuildUI() {
   FBtnRename = AddRowButton(row3, QStringLiteral("Beschreibung ändern ..."), &TfrmMain::RenameClick, 185);
   FBtnRename->setToolTip(
       QStringLiteral("ifAlias des ausgewählten Interfaces per SNMP SET ändern (auch per Doppelklick)"));
-  FLblDevice = NewLineLabel(row3);
+  FLblDevice = new TElidedLabel(row3);
   RowLayout(row3)->addSpacing(14);
   RowLayout(row3)->addWidget(FLblDevice, 1);
 
@@ -222,7 +224,7 @@ void TfrmMain::BuildStatusBar() {
   QStatusBar* bar = statusBar();
   bar->setFixedHeight(kStatusBarHeight);
   bar->setSizeGripEnabled(false);
-  FLblStatus = NewLineLabel(bar);
+  FLblStatus = new TElidedLabel(bar);
   FLblStatus->setContentsMargins(8, 0, 0, 0);
   bar->addWidget(FLblStatus, 1);
 }
@@ -241,6 +243,11 @@ void TfrmMain::BuildMenu() {
 
   QMenu* file = FMainMenu->addMenu(QStringLiteral("&Datei"));
   AddMenuItem(file, QStringLiteral("&CSV-Export..."), &TfrmMain::ExportClick, QKeySequence(Qt::CTRL | Qt::Key_S));
+#ifndef Q_OS_MACOS
+  // macOS brings its own Quit in the application menu; elsewhere the program offers it here.
+  file->addSeparator();
+  AddMenuItem(file, QStringLiteral("&Beenden"), &TfrmMain::QuitClick, QuitShortcut());
+#endif
 
   QMenu* settings = FMainMenu->addMenu(QStringLiteral("&Einstellungen"));
   AddMenuItem(settings, QStringLiteral("&Einstellungen..."), &TfrmMain::SettingsClick,
@@ -271,6 +278,9 @@ void TfrmMain::BuildMenu() {
     connect(item, &QAction::triggered, this, [this, item] { RunGuarded(this, [this, item] { SkinClick(item); }); });
   }
   UpdateSkinMenu();
+
+  auto* shortcutsFirst = new TMenuShortcutsFirst(*FMainMenu, this);
+  for (QLineEdit* field : findChildren<QLineEdit*>()) shortcutsFirst->Watch(field);
 }
 
 }  // namespace velorin::app

@@ -14,6 +14,7 @@
 #include "app/chart_texts.h"
 #include "app/connection_key.h"
 #include "app/connection_settings.h"
+#include "app/elided_label.h"
 #include "app/load_display.h"
 #include "app/main_window.h"
 #include "app/message_box.h"
@@ -129,7 +130,7 @@ void TfrmMain::InterfacesLoaded(std::shared_ptr<monitor::TPortList> LPorts, cons
   FPorts = std::move(*LPorts);
   LPorts.reset();
   FLoadedKey = LKey;
-  FLblDevice->setText(DeviceLineText(LDev));
+  FLblDevice->SetLineText(DeviceLineText(LDev));
   FSelected = InitialSelection(FPorts);
   RefreshGrid();
   RepaintChart();

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "app/about_dialog.h"
+#include "app/elided_label.h"
 #include "app/history_chart.h"
 #include "app/info_text.h"
 #include "app/main_window.h"

@@ -73,6 +73,8 @@ QSpinBox* TSettingsForm::AddSpin(QWidget* parent, const QString& label, const QS
   spin->setGeometry(350, top, 120, 26);
   spin->setRange(minimum, maximum);
   spin->setSingleStep(1);
+  // A typed value outside the range becomes the nearest bound instead of silently the old value.
+  spin->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
   if (!unit.isEmpty()) AddLabel(parent, unit, 478, top + 2, 110);
   return spin;
 }

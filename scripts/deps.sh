@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   snmpd snmp libsnmp-dev iproute2 procps
   xvfb xauth
+  qt6-translations-l10n
   clang libclang-rt-14-dev
 )
 

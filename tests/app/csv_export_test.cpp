@@ -8,14 +8,22 @@
 #include <QBuffer>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <grp.h>
+#include <pwd.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <functional>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <stdexcept>
@@ -232,6 +240,46 @@ TEST_F(CsvFile, AFullDeviceThrowsAndStaysADevice) {
   EXPECT_THROW(SaveCsvFile(device, ports_, format_), std::runtime_error);
   // Writing through a temporary file would have put a regular file in the device's place.
   EXPECT_TRUE(testing::IsCharDevice(device));
+}
+
+// Runs `act` in a child process that has dropped to the account `user`; gives the child's exit
+// status (0 when `act` returned normally).
+int RunAs(const passwd& user, const std::function<void()>& act) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::setgroups(0, nullptr) != 0 || ::setgid(user.pw_gid) != 0 || ::setuid(user.pw_uid) != 0) ::_exit(3);
+    try {
+      act();
+      ::_exit(0);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "%s\n", e.what());
+      ::_exit(1);
+    }
+  }
+  int status = 0;
+  if (pid < 0 || ::waitpid(pid, &status, 0) != pid) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST_F(CsvFile, AnotherOwnersWritableFileInAStickyFolderIsWrittenInPlace) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to give the file another owner than the exporting user";
+  const passwd* nobody = ::getpwnam("nobody");
+  if (nobody == nullptr) GTEST_SKIP() << "no account \"nobody\" to export as";
+  // A shared folder like /tmp: anyone may add files, but only a file's owner may replace it.
+  ASSERT_EQ(::chmod(QFile::encodeName(dir_.path()).constData(), 0711), 0);
+  const QString shared = Path("shared");
+  ASSERT_TRUE(QDir().mkdir(shared));
+  ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+  const QString path = shared + QStringLiteral("/report.csv");
+  ASSERT_TRUE(testing::WriteBytes(path, QByteArray(100, 'x')));
+  ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0666), 0);
+
+  EXPECT_EQ(RunAs(*nobody, [&] { SaveCsvFile(path, ports_, format_); }), 0);
+  EXPECT_EQ(testing::ReadBytes(path).toStdString(), WriteToBuffer(ports_, format_));
+  struct stat st {};
+  ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+  EXPECT_EQ(st.st_uid, 0u);  // still the old file, not a new one in its place
+  EXPECT_EQ(QDir(shared).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("report.csv")});
 }
 
 }  // namespace

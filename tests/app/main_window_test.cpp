@@ -26,6 +26,7 @@
 #include <thread>
 
 #include "app/command_guard.h"
+#include "app/elided_label.h"
 #include "app/format_locale.h"
 #include "app/history_chart.h"
 #include "app/main_thread_pump.h"
