@@ -182,7 +182,7 @@ void CloseElement(TBytes& buffer, std::size_t contentStart) {
   std::copy_n(octets, n, buffer.begin() + static_cast<std::ptrdiff_t>(contentStart - 1));
 }
 
-void ReadHeader(TByteSpan data, std::size_t& pos, std::uint8_t& tag, std::size_t& length) {
+void ReadHeaderFully(TByteSpan data, std::size_t& pos, std::uint8_t& tag, std::size_t& length) {
   const std::size_t n = data.size();
   if (pos > n || n - pos < 2) throw ESnmpError("Ungültiges SNMP-Paket (zu kurz)");
   tag = data[pos];
@@ -199,13 +199,8 @@ void ReadHeader(TByteSpan data, std::size_t& pos, std::uint8_t& tag, std::size_t
   length = static_cast<std::size_t>(len);
 }
 
-std::size_t ExpectTag(TByteSpan data, std::size_t& pos, std::uint8_t tag) {
-  std::uint8_t found = 0;
-  std::size_t length = 0;
-  ReadHeader(data, pos, found, length);
-  if (found != tag)
-    throw ESnmpError("Ungültiges SNMP-Paket (Tag $" + Hex2(found) + " statt $" + Hex2(tag) + ")");
-  return length;
+void RaiseTagMismatch(std::uint8_t found, std::uint8_t demanded) {
+  throw ESnmpError("Ungültiges SNMP-Paket (Tag $" + Hex2(found) + " statt $" + Hex2(demanded) + ")");
 }
 
 std::int64_t DecodeSigned(TByteSpan data, std::size_t start, std::size_t count) {
@@ -251,10 +246,13 @@ std::string DecodeOidText(TByteSpan data, std::size_t start, std::size_t count) 
 }
 
 std::string BytesToHex(TByteSpan data, std::size_t start, std::size_t count) {
-  std::string out;
-  for (std::uint8_t b : Content(data, start, count)) {
-    if (!out.empty()) out += ':';
-    out += Hex2(b);
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  const TByteSpan c = Content(data, start, count);
+  if (c.empty()) return {};
+  std::string out(3 * c.size() - 1, ':');
+  for (std::size_t i = 0; i < c.size(); ++i) {
+    out[3 * i] = kDigits[c[i] >> 4];
+    out[3 * i + 1] = kDigits[c[i] & 0x0F];
   }
   return out;
 }

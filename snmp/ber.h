@@ -58,10 +58,32 @@ void CloseElement(TBytes& buffer, std::size_t contentStart);
 
 // --- decoding (pos is advanced past what was read; start/count readers leave no position)
 
-// Leaves pos at the first content byte; the content is guaranteed to lie inside data.
-void ReadHeader(TByteSpan data, std::size_t& pos, std::uint8_t& tag, std::size_t& length);
+// ReadHeader with every form and check, out of line; raises.
+void ReadHeaderFully(TByteSpan data, std::size_t& pos, std::uint8_t& tag, std::size_t& length);
+// "Ungültiges SNMP-Paket (Tag $found statt $demanded)".
+[[noreturn]] void RaiseTagMismatch(std::uint8_t found, std::uint8_t demanded);
+
+// Leaves pos at the first content byte; the content is guaranteed to lie inside data. Most
+// elements of a reply have a short-form length, which is read here without a call.
+inline void ReadHeader(TByteSpan data, std::size_t& pos, std::uint8_t& tag, std::size_t& length) {
+  const std::size_t n = data.size();
+  if (pos < n && n - pos >= 2 && data[pos + 1] < 0x80 && data[pos + 1] <= n - pos - 2) {
+    tag = data[pos];
+    length = data[pos + 1];
+    pos += 2;
+    return;
+  }
+  ReadHeaderFully(data, pos, tag, length);
+}
+
 // ReadHeader, then demands the tag; returns the content length.
-std::size_t ExpectTag(TByteSpan data, std::size_t& pos, std::uint8_t tag);
+inline std::size_t ExpectTag(TByteSpan data, std::size_t& pos, std::uint8_t tag) {
+  std::uint8_t found = 0;
+  std::size_t length = 0;
+  ReadHeader(data, pos, found, length);
+  if (found != tag) RaiseTagMismatch(found, tag);
+  return length;
+}
 
 // Content readers raise "Ungültiges SNMP-Paket (Länge)" when start/count leave data.
 std::int64_t DecodeSigned(TByteSpan data, std::size_t start, std::size_t count);
