@@ -42,7 +42,7 @@ std::size_t CountElements(TByteSpan data, std::size_t pos, std::size_t end) {
   return count;
 }
 
-void AppendBindings(TBytes& out, const std::vector<std::string>& oids, const std::vector<TBytes>& values) {
+void AppendBindings(TBytes& out, std::span<const std::string> oids, std::span<const TBytes> values) {
   for (std::size_t i = 0; i < oids.size(); ++i) {
     const std::size_t bind = OpenElement(out, TagSequence);
     AppendOid(out, oids[i]);
@@ -81,7 +81,7 @@ TSnmpPdu DecodePdu(TByteSpan data, std::size_t& pos, TBindTexts texts) {
   return pdu;
 }
 
-TBytes EncodeBindings(const std::vector<std::string>& oids, const std::vector<TBytes>& values) {
+TBytes EncodeBindings(std::span<const std::string> oids, std::span<const TBytes> values) {
   TBytes list;
   list.reserve(oids.size() * 32);
   AppendBindings(list, oids, values);

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -37,7 +38,7 @@ TSnmpPdu DecodePdu(TByteSpan data, std::size_t& pos, TBindTexts texts = TBindTex
 
 // The content of a request's binding list: each OID with values[i], the complete encoded value,
 // or NULL when it has none. Raises "Ungültige OID: ..." for the first OID that does not encode.
-TBytes EncodeBindings(const std::vector<std::string>& oids, const std::vector<TBytes>& values);
+TBytes EncodeBindings(std::span<const std::string> oids, std::span<const TBytes> values);
 
 // One PDU element. values[i] is the complete encoded value of oids[i]; an OID without a value
 // gets NULL. Raises "Ungültige OID: ..." before anything could be sent.

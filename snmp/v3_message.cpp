@@ -208,7 +208,8 @@ TBytes EncodeV3Message(const TUsmSecurity& security, const TV3MessageHeader& hea
 }
 
 bool DecodeV3Response(TByteSpan datagram, std::int32_t msgId, std::uint8_t requestFlags, const TUsmSecurity& security,
-                      TByteSpan engineId, const TEngineNotion& notion, TSnmpClient::TV3Response& reply) {
+                      TByteSpan engineId, const TEngineNotion& notion, TSnmpClient::TV3Response& reply,
+                      TBindTexts texts) {
   reply = TSnmpClient::TV3Response{};
   std::size_t pos = 0;
   ExpectTag(datagram, pos, TagSequence);
@@ -242,7 +243,9 @@ bool DecodeV3Response(TByteSpan datagram, std::int32_t msgId, std::uint8_t reque
   ExpectTag(scoped, pos, TagSequence);
   pos += ExpectTag(scoped, pos, TagOctetString);  // contextEngineID
   pos += ExpectTag(scoped, pos, TagOctetString);  // contextName
-  TSnmpPdu pdu = DecodePdu(scoped, pos);
+  // A report is told by the OID of its binding, so a report always gets its texts.
+  if (pos < scoped.size() && scoped[pos] == PduReport) texts = TBindTexts::Make;
+  TSnmpPdu pdu = DecodePdu(scoped, pos, texts);
   reply.PduTag = pdu.PduTag;
   reply.ReqId = pdu.ReqId;
   reply.ErrStatus = pdu.ErrStatus;
@@ -285,9 +288,9 @@ TBytes TSnmpClient::BuildV3Message(std::int32_t msgId, TByteSpan pdu, std::uint8
 }
 
 bool TSnmpClient::ParseV3Response(TByteSpan datagram, std::int32_t msgId, std::uint8_t requestFlags,
-                                  TV3Response& reply) const {
+                                  TV3Response& reply, TBindTexts texts) const {
   const TUsmSecurity security{FAuthProtocol, FPrivProtocol, FAuthKey, FPrivKey};
-  return DecodeV3Response(datagram, msgId, requestFlags, security, FEngineId, EngineNotion(), reply);
+  return DecodeV3Response(datagram, msgId, requestFlags, security, FEngineId, EngineNotion(), reply, texts);
 }
 
 }  // namespace velorin::snmp

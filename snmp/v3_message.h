@@ -77,8 +77,10 @@ TBytes EncodeV3Message(const TUsmSecurity& security, const TV3MessageHeader& hea
 // reply is reset first and filled as far as the datagram was read. engineId is the client's
 // engine ID, which an authenticated reply must carry; notion is its engine clock, against which an
 // authenticated reply's boots and time must lie inside the time window. Raises the decoding errors
-// of the BER reader (and a DES length error) for a malformed datagram.
+// of the BER reader (and a DES length error) for a malformed datagram. texts applies to a response;
+// the bindings of a report always get theirs.
 bool DecodeV3Response(TByteSpan datagram, std::int32_t msgId, std::uint8_t requestFlags, const TUsmSecurity& security,
-                      TByteSpan engineId, const TEngineNotion& notion, TSnmpClient::TV3Response& reply);
+                      TByteSpan engineId, const TEngineNotion& notion, TSnmpClient::TV3Response& reply,
+                      TBindTexts texts = TBindTexts::Make);
 
 }  // namespace velorin::snmp
