@@ -222,7 +222,11 @@ std::string DecodeOidText(TByteSpan data, std::size_t start, std::size_t count) 
   const std::size_t limit = 4 * c.size() + 8;
   char stack[512];
   std::string heap;
-  char* const buffer = limit <= sizeof stack ? stack : (heap.resize(limit), heap.data());
+  char* buffer = stack;
+  if (limit > sizeof stack) {
+    heap.resize(limit);
+    buffer = heap.data();
+  }
   char* out = buffer;
   char* const end = buffer + limit;
   std::uint64_t sub = 0;

@@ -1,5 +1,7 @@
 #include "snmp/pdu.h"
 
+#include "snmp/snmp_error.h"
+
 namespace velorin::snmp {
 namespace {
 
@@ -20,24 +22,20 @@ void DecodeBinding(TByteSpan data, std::size_t& pos, TBindTexts texts, TSnmpVarB
   pos = end;  // skips anything an agent put behind the value
 }
 
-// How many elements the list [pos, end) seems to hold, read without raising: the room to make
-// for the bindings at once. The decoding proper checks every element again.
+// How many elements the list [pos, end) holds as far as their headers read: the room to make for
+// the bindings at once. The decoding proper reads every element again and raises what fails.
 std::size_t CountElements(TByteSpan data, std::size_t pos, std::size_t end) {
+  const TByteSpan list = data.first(end);
   std::size_t count = 0;
-  while (pos < end && end - pos >= 2) {
-    const std::uint8_t first = data[pos + 1];
-    std::size_t length = first;
-    pos += 2;
-    if (first >= 0x80) {
-      const std::size_t k = first & 0x7F;
-      if (k == 0 || k >= 5 || k > end - pos) break;
-      length = 0;
-      for (std::size_t i = 0; i < k; ++i) length = (length << 8) | data[pos + i];
-      pos += k;
+  try {
+    std::uint8_t tag = 0;
+    std::size_t length = 0;
+    for (; pos < end; ++count) {
+      ReadHeader(list, pos, tag, length);
+      pos += length;
     }
-    if (length > end - pos) break;
-    pos += length;
-    ++count;
+  } catch (const ESnmpError&) {
+    // counted so far
   }
   return count;
 }

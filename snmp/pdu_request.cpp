@@ -9,19 +9,15 @@ TPduRequest::TPduRequest(std::uint8_t pduType, std::span<const std::string> oids
     : FPduType(pduType), FOids(oids), FValues(values), FSecond(second), FThird(third), FCount(oids.size()) {}
 
 TPduRequest::TPduRequest(const TEncodedOids& oids)
-    : FPduType(PduGetRequest),
-      FTexts(TBindTexts::Skip),
-      FCount(oids.Count),
-      FEncoded(true),
-      FBindings(oids.Bindings) {}
+    : FPduType(PduGetRequest), FTexts(TBindTexts::Skip), FCount(oids.Count), FPrepared(&oids) {}
 
 TByteSpan TPduRequest::Bindings() {
+  if (FPrepared) return FPrepared->Bindings;
   if (!FEncoded) {
     FOwnBindings = EncodeBindings(FOids, FValues);
-    FBindings = FOwnBindings;
     FEncoded = true;
   }
-  return FBindings;
+  return FOwnBindings;
 }
 
 TBytes TPduRequest::Build(std::int32_t requestId) { return BuildPdu(FPduType, requestId, Bindings(), FSecond, FThird); }

@@ -34,6 +34,8 @@ class TPduRequest {
   // A GET of OIDs encoded beforehand (which must outlive the request); the reply's bindings come
   // without their texts.
   explicit TPduRequest(const TEncodedOids& oids);
+  TPduRequest(const TPduRequest&) = delete;
+  TPduRequest& operator=(const TPduRequest&) = delete;
 
   bool Empty() const noexcept { return FCount == 0; }
   TBindTexts Texts() const noexcept { return FTexts; }
@@ -50,9 +52,9 @@ class TPduRequest {
   std::int32_t FThird = 0;
   TBindTexts FTexts = TBindTexts::Make;
   std::size_t FCount = 0;
-  bool FEncoded = false;
+  const TEncodedOids* FPrepared = nullptr;
+  bool FEncoded = false;  // FOwnBindings holds the encoded texts
   TBytes FOwnBindings;
-  TByteSpan FBindings;
 };
 
 }  // namespace velorin::snmp
