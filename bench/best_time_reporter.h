@@ -3,11 +3,13 @@
 // benchmark, from which a benchmark's main() prints its ratios; the best of several repetitions is
 // the least disturbed by other load on the machine. End-to-end runs take the wall time, since their
 // work is mostly waiting on an agent, which CPU time of this process does not see; pure computation
-// takes the CPU time.
+// takes the CPU time. The median CPU time of the repetitions is kept as well: for the client's own
+// cost in an end-to-end run, where the agent's work is in another process.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <optional>
@@ -32,7 +34,26 @@ class TRatioReporter : public benchmark::ConsoleReporter {
       const double t = FKind == TBestOf::CpuTime ? run.GetAdjustedCPUTime() : run.GetAdjustedRealTime();
       auto it = FBest.find(name);
       if (it == FBest.end() || t < it->second) FBest[name] = t;
+      FCpuTimes[name].push_back(run.GetAdjustedCPUTime());
     }
+  }
+
+  // The median CPU time per iteration of all repetitions; 0 when the benchmark did not run.
+  double MedianCpu(const std::string& name) const {
+    const auto it = FCpuTimes.find(name);
+    if (it == FCpuTimes.end() || it->second.empty()) return 0.0;
+    std::vector<double> times = it->second;
+    std::sort(times.begin(), times.end());
+    const std::size_t n = times.size();
+    return n % 2 == 1 ? times[n / 2] : (times[n / 2 - 1] + times[n / 2]) / 2;
+  }
+
+  // Median CPU time of `ours` over that of `reference`; nothing when either did not run.
+  std::optional<double> MedianCpuRatio(const std::string& ours, const std::string& reference) const {
+    const double a = MedianCpu(ours);
+    const double b = MedianCpu(reference);
+    if (a <= 0 || b <= 0) return std::nullopt;
+    return a / b;
   }
 
   // 0 when the benchmark did not run.
@@ -58,6 +79,7 @@ class TRatioReporter : public benchmark::ConsoleReporter {
  private:
   TBestOf FKind;
   std::map<std::string, double> FBest;
+  std::map<std::string, std::vector<double>> FCpuTimes;
 };
 
 }  // namespace velorin::bench

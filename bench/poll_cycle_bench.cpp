@@ -69,12 +69,13 @@ struct TSetup {
   TNetSnmpSession* NetSnmp;
   std::vector<TPollTarget> Targets;
   std::vector<std::vector<TNetSnmpOid>> Batches;
+  std::unique_ptr<velorin::monitor::TPollPlan> Plan;  // made once, as the polling thread does
 };
 
 // One cycle; throws unless every interface was read, so neither side is timed on error paths.
 void OurCycle(TSetup& setup) {
   std::vector<TPollResult> results = velorin::monitor::EmptyPollResults(setup.Targets);
-  const std::string error = velorin::monitor::PollCycle(*setup.Ours, setup.Targets, results, [] { return false; });
+  const std::string error = velorin::monitor::PollCycle(*setup.Ours, *setup.Plan, results, [] { return false; });
   if (!error.empty()) throw std::runtime_error("poll cycle failed: " + error);
   for (const TPollResult& result : results)
     if (!result.Valid || !result.ErrValid || result.OperStatus == 0)
@@ -109,8 +110,9 @@ int main(int argc, char** argv) {
 
   auto ours = velorin::monitor::CreateClientRequester(settings);
   TNetSnmpSession netSnmp = TNetSnmpSession::V2c(agent.Target(), settings.Community, 5'000'000, 1);
-  TSetup setup{ours.get(), &netSnmp, AllInterfaces(settings), {}};
+  TSetup setup{ours.get(), &netSnmp, AllInterfaces(settings), {}, nullptr};
   setup.Batches = BatchOids(setup.Targets);
+  setup.Plan = std::make_unique<velorin::monitor::TPollPlan>(setup.Targets);
   OurCycle(setup);
   for (const auto& batch : setup.Batches) netSnmp.Get(batch);
 

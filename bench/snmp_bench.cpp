@@ -1,4 +1,6 @@
-// BER codec cost of one polling cycle's worth of work: a GET of 40 counters and its reply.
+// BER codec cost of one polling cycle's worth of work: a GET of 40 counters and its reply, each
+// once from OID texts with every binding text (what Get does) and once the polling thread's way
+// (OIDs encoded beforehand, numbers only).
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -6,6 +8,7 @@
 
 #include "snmp/ber.h"
 #include "snmp/pdu.h"
+#include "snmp/pdu_request.h"
 #include "snmp/v12_message.h"
 
 namespace velorin::snmp {
@@ -51,6 +54,17 @@ void BM_EncodeGet40(benchmark::State& state) {
 }
 BENCHMARK(BM_EncodeGet40);
 
+void BM_EncodePreparedGet40(benchmark::State& state) {
+  const TEncodedOids oids = EncodeOids(CounterOids());
+  std::int32_t id = 1000;
+  for (auto _ : state) {
+    const TBytes message = BuildV12Message(1, "public", BuildPdu(PduGetRequest, ++id, oids.Bindings, 0, 0));
+    benchmark::DoNotOptimize(message.data());
+  }
+  state.SetItemsProcessed(state.iterations() * kBindings);
+}
+BENCHMARK(BM_EncodePreparedGet40);
+
 void BM_DecodeResponse40(benchmark::State& state) {
   const TBytes reply = Reply(CounterOids(), 4711);
   for (auto _ : state) {
@@ -63,6 +77,19 @@ void BM_DecodeResponse40(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(reply.size()));
 }
 BENCHMARK(BM_DecodeResponse40);
+
+void BM_DecodeResponseValues40(benchmark::State& state) {
+  const TBytes reply = Reply(CounterOids(), 4711);
+  for (auto _ : state) {
+    TSnmpPdu pdu;
+    const bool accepted = ParseV12Response(reply, 4711, pdu, TBindTexts::Skip);
+    benchmark::DoNotOptimize(accepted);
+    benchmark::DoNotOptimize(pdu.Binds.data());
+  }
+  state.SetItemsProcessed(state.iterations() * kBindings);
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(reply.size()));
+}
+BENCHMARK(BM_DecodeResponseValues40);
 
 }  // namespace
 }  // namespace velorin::snmp

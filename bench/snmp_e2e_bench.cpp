@@ -100,6 +100,9 @@ int main(int argc, char** argv) {
   if (const auto ratio = reporter.Ratio("V2cGet40Loop/Velorin", "V2cGet40Loop/NetSnmp"))
     std::printf("\n%d sequential SNMPv2c GETs of 40 objects, Velorin / Net-SNMP library (best wall time): %.2f\n",
                 kRequestsPerLoop, *ratio);
+  if (const auto ratio = reporter.MedianCpuRatio("V2cGet40Loop/Velorin", "V2cGet40Loop/NetSnmp"))
+    std::printf("%d sequential SNMPv2c GETs of 40 objects, Velorin / Net-SNMP library (median CPU time): %.2f\n",
+                kRequestsPerLoop, *ratio);
   benchmark::Shutdown();
   return 0;
 }

@@ -126,6 +126,9 @@ int main(int argc, char** argv) {
   if (const auto ratio = reporter.Ratio("V3Get40/Velorin", "V3Get40/NetSnmp"))
     std::printf("\nSNMPv3 GET of 40 objects, authPriv SHA-256/AES-128, Velorin / Net-SNMP library (best wall time): %.2f\n",
                 *ratio);
+  if (const auto ratio = reporter.MedianCpuRatio("V3Get40/Velorin", "V3Get40/NetSnmp"))
+    std::printf("SNMPv3 GET of 40 objects, authPriv SHA-256/AES-128, Velorin / Net-SNMP library (median CPU time): %.2f\n",
+                *ratio);
   benchmark::Shutdown();
   return 0;
 }

@@ -51,10 +51,30 @@ void FillBatch(std::span<const TSnmpVarBind> binds, std::span<TPollResult> resul
     FillEntry(binds.subspan(k * kOidsPerTarget).first<kOidsPerTarget>(), tick, time, results[k]);
 }
 
-void RereadOneByOne(IPollRequester& requester, std::span<const TPollTarget> targets, std::span<TPollResult> results) {
-  for (std::size_t k = 0; k < targets.size(); ++k) {
+std::vector<std::string> BatchOids(std::span<const TPollTarget> targets) {
+  std::vector<std::string> oids;
+  oids.reserve(targets.size() * kOidsPerTarget);
+  for (const TPollTarget& target : targets) {
+    std::vector<std::string> own = PollOids(target);
+    std::move(own.begin(), own.end(), std::back_inserter(oids));
+  }
+  return oids;
+}
+
+std::vector<TPollOids> SingleRequests(std::span<const TPollTarget> targets) {
+  std::vector<TPollOids> singles;
+  singles.reserve(targets.size());
+  for (const TPollTarget& target : targets) singles.push_back(PreparePollOids(PollOids(target)));
+  return singles;
+}
+
+void ReadBatch(IPollRequester& requester, const TPollOids& oids, std::span<const TPollOids> singles,
+               std::span<TPollResult> results);
+
+void RereadOneByOne(IPollRequester& requester, std::span<const TPollOids> singles, std::span<TPollResult> results) {
+  for (std::size_t k = 0; k < singles.size(); ++k) {
     try {
-      PollBatch(requester, targets.subspan(k, 1), results.subspan(k, 1));
+      ReadBatch(requester, singles[k], singles.subspan(k, 1), results.subspan(k, 1));
     } catch (const snmp::ESnmpTimeout&) {
       throw;
     } catch (const snmp::ESnmpAuthError&) {
@@ -63,6 +83,21 @@ void RereadOneByOne(IPollRequester& requester, std::span<const TPollTarget> targ
       // This interface is not readable on its own either: it stays unread, the others go on.
     }
   }
+}
+
+// oids: the whole batch's request; singles: one request per target of the batch.
+void ReadBatch(IPollRequester& requester, const TPollOids& oids, std::span<const TPollOids> singles,
+               std::span<TPollResult> results) {
+  std::vector<TSnmpVarBind> binds;
+  try {
+    binds = requester.GetPrepared(oids);
+  } catch (const snmp::ESnmpError& e) {
+    // One missing interface fails the whole GET; alone, each of the others can still be read.
+    if (e.ErrorStatus() == 0 || results.size() < 2) throw;
+    RereadOneByOne(requester, singles, results);
+    return;
+  }
+  FillBatch(binds, results);
 }
 
 }  // namespace
@@ -74,23 +109,16 @@ std::vector<std::string> PollOids(const TPollTarget& target) {
           Instance(kIfOperStatus, target.IfIndex)};
 }
 
+TPollPlan::TPollPlan(std::span<const TPollTarget> targets) : FSingles(SingleRequests(targets)) {
+  for (std::size_t first = 0; first < targets.size(); first += kPollBatchSize) {
+    const std::size_t count = std::min(kPollBatchSize, targets.size() - first);
+    FBatches.push_back(PreparePollOids(BatchOids(targets.subspan(first, count))));
+  }
+}
+
 void PollBatch(IPollRequester& requester, std::span<const TPollTarget> targets, std::span<TPollResult> results) {
-  std::vector<std::string> oids;
-  oids.reserve(targets.size() * kOidsPerTarget);
-  for (const TPollTarget& target : targets) {
-    std::vector<std::string> own = PollOids(target);
-    std::move(own.begin(), own.end(), std::back_inserter(oids));
-  }
-  std::vector<TSnmpVarBind> binds;
-  try {
-    binds = requester.Get(oids);
-  } catch (const snmp::ESnmpError& e) {
-    // One missing interface fails the whole GET; alone, each of the others can still be read.
-    if (e.ErrorStatus() == 0 || targets.size() < 2) throw;
-    RereadOneByOne(requester, targets, results);
-    return;
-  }
-  FillBatch(binds, results);
+  const std::vector<TPollOids> singles = SingleRequests(targets);
+  ReadBatch(requester, PreparePollOids(BatchOids(targets)), singles, results);
 }
 
 std::vector<TPollResult> EmptyPollResults(std::span<const TPollTarget> targets) {
@@ -101,11 +129,17 @@ std::vector<TPollResult> EmptyPollResults(std::span<const TPollTarget> targets) 
 
 std::string PollCycle(IPollRequester& requester, std::span<const TPollTarget> targets,
                       std::span<TPollResult> results, const std::function<bool()>& stop) {
+  return PollCycle(requester, TPollPlan(targets), results, stop);
+}
+
+std::string PollCycle(IPollRequester& requester, const TPollPlan& plan, std::span<TPollResult> results,
+                      const std::function<bool()>& stop) {
   std::string error;
-  for (std::size_t pos = 0; pos < targets.size() && !stop();) {
-    const std::size_t count = std::min(kPollBatchSize, targets.size() - pos);
+  const std::size_t total = plan.TargetCount();
+  for (std::size_t pos = 0; pos < total && !stop();) {
+    const std::size_t count = std::min(kPollBatchSize, total - pos);
     try {
-      PollBatch(requester, targets.subspan(pos, count), results.subspan(pos, count));
+      ReadBatch(requester, plan.Batch(pos), plan.Singles(pos, count), results.subspan(pos, count));
     } catch (const snmp::ESnmpTimeout& e) {
       // The device is not answering: further batches would only block for as long again.
       return ErrorText(e);

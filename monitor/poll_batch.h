@@ -22,6 +22,25 @@ inline constexpr std::size_t kOidsPerTarget = 5;
 // ifOperStatus, each with "." and the target's ifIndex.
 std::vector<std::string> PollOids(const TPollTarget& target);
 
+// The requests of every cycle over the same targets, prepared once per polling thread: one per
+// batch of kPollBatchSize targets and one per target for the one-by-one re-reading.
+class TPollPlan {
+ public:
+  explicit TPollPlan(std::span<const TPollTarget> targets);
+
+  std::size_t TargetCount() const noexcept { return FSingles.size(); }
+  // The batch that begins at target `first` (a multiple of kPollBatchSize).
+  const TPollOids& Batch(std::size_t first) const { return FBatches[first / kPollBatchSize]; }
+  // One request for each of the targets [first, first + count).
+  std::span<const TPollOids> Singles(std::size_t first, std::size_t count) const {
+    return std::span(FSingles).subspan(first, count);
+  }
+
+ private:
+  std::vector<TPollOids> FBatches;
+  std::vector<TPollOids> FSingles;
+};
+
 // Reads the targets with one GET and fills their entries of results (same length, same order).
 // When the GET of two or more targets is answered with an error status, reads them again one by
 // one: a target whose own request gets an error status stays unread; a time-out or an
@@ -37,5 +56,8 @@ std::vector<TPollResult> EmptyPollResults(std::span<const TPollTarget> targets);
 // when there was none; nothing escapes.
 std::string PollCycle(IPollRequester& requester, std::span<const TPollTarget> targets,
                       std::span<TPollResult> results, const std::function<bool()>& stop);
+// The same with the requests prepared beforehand (results has plan.TargetCount() entries).
+std::string PollCycle(IPollRequester& requester, const TPollPlan& plan, std::span<TPollResult> results,
+                      const std::function<bool()>& stop);
 
 }  // namespace velorin::monitor

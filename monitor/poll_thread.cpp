@@ -54,15 +54,16 @@ void TPollThread::TerminatedSet() {
 
 void TPollThread::Execute() {
   std::unique_ptr<IPollRequester> requester;  // freed when the run method ends, however it ends
+  std::unique_ptr<TPollPlan> plan;             // the same OIDs every cycle: encoded once
   while (!Terminated()) {
     const auto start = std::chrono::steady_clock::now();
-    RunCycle(requester);
+    RunCycle(requester, plan);
     if (Terminated()) break;
     FWake.WaitFor(std::chrono::milliseconds(PollWaitMs(FIntervalMs, ElapsedMs(start))));
   }
 }
 
-void TPollThread::RunCycle(std::unique_ptr<IPollRequester>& requester) {
+void TPollThread::RunCycle(std::unique_ptr<IPollRequester>& requester, std::unique_ptr<TPollPlan>& plan) {
   std::vector<TPollResult> results;  // new every cycle: the last one belongs to the main thread now
   std::string error;
   try {
@@ -70,7 +71,8 @@ void TPollThread::RunCycle(std::unique_ptr<IPollRequester>& requester) {
     // Made here rather than before the loop, so a failure to make it is reported each cycle like
     // any other error, and the next cycle tries again.
     if (!requester) requester = FRequesterFactory(FSettings);
-    error = requester ? PollCycle(*requester, FTargets, results, [this] { return Terminated(); })
+    if (!plan) plan = std::make_unique<TPollPlan>(FTargets);
+    error = requester ? PollCycle(*requester, *plan, results, [this] { return Terminated(); })
                       : std::string(kUnknownErrorText);
   } catch (...) {
     error = ErrorText(std::current_exception());

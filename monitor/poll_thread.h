@@ -14,6 +14,7 @@
 
 #include "monitor/auto_reset_event.h"
 #include "monitor/main_thread_queue.h"
+#include "monitor/poll_batch.h"
 #include "monitor/poll_requester.h"
 #include "monitor/poll_types.h"
 #include "monitor/snmp_settings.h"
@@ -52,8 +53,9 @@ class TPollThread final : public WorkerThread {
   void Execute() override;
 
  private:
-  // Reads every target once and posts the results, unless termination cut the cycle short.
-  void RunCycle(std::unique_ptr<IPollRequester>& requester);
+  // Reads every target once and posts the results, unless termination cut the cycle short. The
+  // requester and the plan of the requests are made by the first cycle and kept for the next.
+  void RunCycle(std::unique_ptr<IPollRequester>& requester, std::unique_ptr<TPollPlan>& plan);
   void PostResults(std::vector<TPollResult> results, std::string error);
 
   const TSnmpSettings FSettings;

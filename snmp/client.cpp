@@ -63,23 +63,26 @@ void TSnmpClient::SetHost(const std::string& value) {
 }
 
 std::vector<TSnmpVarBind> TSnmpClient::Get(const std::vector<std::string>& Oids) {
-  return Execute(PduGetRequest, Oids, {}, 0, 0);
+  return Execute(TPduRequest(PduGetRequest, Oids, {}, 0, 0));
 }
 
 std::vector<TSnmpVarBind> TSnmpClient::GetNext(const std::vector<std::string>& Oids) {
-  return Execute(PduGetNextRequest, Oids, {}, 0, 0);
+  return Execute(TPduRequest(PduGetNextRequest, Oids, {}, 0, 0));
 }
 
 std::vector<TSnmpVarBind> TSnmpClient::GetBulk(const std::vector<std::string>& Oids, std::int32_t AMaxRepetitions) {
   if (FVersion == snmpV1) throw ESnmpError("GETBULK ist mit SNMP v1 nicht möglich");
-  return Execute(PduGetBulkRequest, Oids, {}, 0, AMaxRepetitions);
+  return Execute(TPduRequest(PduGetBulkRequest, Oids, {}, 0, AMaxRepetitions));
 }
 
 TSnmpVarBind TSnmpClient::SetString(const std::string& Oid, const std::string& Value) {
   const TByteSpan utf8(reinterpret_cast<const std::uint8_t*>(Value.data()), Value.size());
-  std::vector<TSnmpVarBind> reply = Execute(PduSetRequest, {Oid}, {EncodeTlv(TagOctetString, utf8)}, 0, 0);
+  const TBytes value = EncodeTlv(TagOctetString, utf8);
+  std::vector<TSnmpVarBind> reply = Execute(TPduRequest(PduSetRequest, {&Oid, 1}, {&value, 1}, 0, 0));
   return reply.empty() ? TSnmpVarBind{} : std::move(reply.front());
 }
+
+std::vector<TSnmpVarBind> TSnmpClient::GetValues(const TEncodedOids& Oids) { return Execute(TPduRequest(Oids)); }
 
 std::vector<TSnmpVarBind> TSnmpClient::Walk(const std::string& RootOid) {
   const std::string root = NormalizeOid(RootOid);
@@ -134,21 +137,20 @@ bool TSnmpClient::SendAndReceive(std::span<const std::uint8_t> request, const TA
 
 ESnmpTimeout TSnmpClient::CreateTimeoutError() const { return ESnmpTimeout(TimeoutText(FVersion, FHost, FPort)); }
 
-std::vector<TSnmpVarBind> TSnmpClient::Execute(std::uint8_t pduType, const std::vector<std::string>& oids,
-                                               const std::vector<TBytes>& values, std::int32_t second,
-                                               std::int32_t third) {
-  if (oids.empty()) return {};
-  if (FVersion == snmpV3) return ExecuteV3(pduType, oids, values, second, third);
+std::vector<TSnmpVarBind> TSnmpClient::Execute(TPduRequest request) {
+  if (request.Empty()) return {};
+  if (FVersion == snmpV3) return ExecuteV3(request);
   const std::int32_t requestId = NextRequestId();
-  return ExecuteV12(BuildPdu(pduType, requestId, oids, values, second, third), requestId);
+  return ExecuteV12(request.Build(requestId), requestId, request.Texts());
 }
 
-std::vector<TSnmpVarBind> TSnmpClient::ExecuteV12(std::span<const std::uint8_t> pdu, std::int32_t requestId) {
+std::vector<TSnmpVarBind> TSnmpClient::ExecuteV12(std::span<const std::uint8_t> pdu, std::int32_t requestId,
+                                                  TBindTexts texts) {
   const TBytes message = BuildV12Message(static_cast<std::int32_t>(FVersion), FCommunity, pdu);
   TSnmpPdu reply;
-  const TAcceptFunc accept = [&reply, requestId](std::span<const std::uint8_t> datagram) {
+  const TAcceptFunc accept = [&reply, requestId, texts](std::span<const std::uint8_t> datagram) {
     try {
-      return ParseV12Response(datagram, requestId, reply);
+      return ParseV12Response(datagram, requestId, reply, texts);
     } catch (const std::exception&) {
       return false;
     }

@@ -14,6 +14,7 @@
 
 #include "snmp/ber.h"
 #include "snmp/cancel_signal.h"
+#include "snmp/pdu_request.h"
 #include "snmp/snmp_error.h"
 #include "snmp/udp_transport.h"
 #include "snmp/usm_crypto.h"
@@ -54,6 +55,10 @@ class TSnmpClient {
   TSnmpVarBind SetString(const std::string& Oid, const std::string& Value);
   // Every binding of the subtree in OID order (at most 100,000).
   std::vector<TSnmpVarBind> Walk(const std::string& RootOid);
+  // Get of OIDs encoded beforehand (EncodeOids), for a caller that reads the same objects again
+  // and again and only their numbers: the same exchange and errors, but the bindings come without
+  // their texts (Oid and StrValue empty).
+  std::vector<TSnmpVarBind> GetValues(const TEncodedOids& Oids);
 
   // --- properties
   const std::string& Host() const noexcept { return FHost; }
@@ -111,29 +116,26 @@ class TSnmpClient {
   // accept; true as soon as one is accepted. Transport errors and ECancelled propagate.
   bool SendAndReceive(std::span<const std::uint8_t> request, const TAcceptFunc& accept);
   ESnmpTimeout CreateTimeoutError() const;
-  std::vector<TSnmpVarBind> Execute(std::uint8_t pduType, const std::vector<std::string>& oids,
-                                    const std::vector<TBytes>& values, std::int32_t second,
-                                    std::int32_t third);
-  std::vector<TSnmpVarBind> ExecuteV12(std::span<const std::uint8_t> pdu, std::int32_t requestId);
+  std::vector<TSnmpVarBind> Execute(TPduRequest request);
+  std::vector<TSnmpVarBind> ExecuteV12(std::span<const std::uint8_t> pdu, std::int32_t requestId, TBindTexts texts);
 
   // --- version 3: message processing, engine discovery and reports
-  std::vector<TSnmpVarBind> ExecuteV3(std::uint8_t pduType, const std::vector<std::string>& oids,
-                                      const std::vector<TBytes>& values, std::int32_t second,
-                                      std::int32_t third);
+  std::vector<TSnmpVarBind> ExecuteV3(TPduRequest& request);
   // (v3_message.cpp) msgFlags, keys, building a request and accepting its reply
   std::uint8_t SecurityFlags() const noexcept;
   void EnsureKeys();
   TBytes BuildV3Message(std::int32_t msgId, TByteSpan pdu, std::uint8_t flags, TByteSpan engineId,
                         std::int32_t boots, std::int32_t time, const std::string& userName,
                         const std::string& contextName);
-  bool ParseV3Response(TByteSpan datagram, std::int32_t msgId, std::uint8_t requestFlags,
-                       TV3Response& reply) const;
+  bool ParseV3Response(TByteSpan datagram, std::int32_t msgId, std::uint8_t requestFlags, TV3Response& reply,
+                       TBindTexts texts) const;
   // (v3_exchange.cpp) engine discovery, the engine clock and one message exchange
   void DiscoverEngine();
   void SetEngineTime(std::int32_t boots, std::int32_t time);
   std::int32_t EngineTimeNow() const;
   void AdoptEngine(const TBytes& engineId, std::int32_t boots, std::int32_t time);
-  TV3Response ExchangeV3(TByteSpan message, std::int32_t msgId, std::uint8_t flags);
+  TV3Response ExchangeV3(TByteSpan message, std::int32_t msgId, std::uint8_t flags,
+                         TBindTexts texts = TBindTexts::Make);
   void HandleReport(const TV3Response& reply);
 
   std::unique_ptr<IUdpTransport> FUdp;

@@ -8,11 +8,7 @@
 namespace velorin::snmp {
 namespace {
 
-[[noreturn]] void RaiseInvalidOid(std::string_view callerText) {
-  throw ESnmpError("Ungültige OID: \"" + std::string(callerText) + "\"");
-}
-
-// Plain decimal digits only; false when empty, not decimal or above `max`.
+// Plain decimal digits only; false when empty, not decimal or above max.
 bool ParseDecimal(std::string_view s, std::uint64_t max, std::uint64_t& value) {
   if (s.empty()) return false;
   std::uint64_t v = 0;
@@ -25,30 +21,33 @@ bool ParseDecimal(std::string_view s, std::uint64_t max, std::uint64_t& value) {
   return true;
 }
 
-}  // namespace
-
-std::string NormalizeOid(std::string_view text) {
-  std::string s = text::Trim(text);
-  const std::size_t dots = s.find_first_not_of('.');
-  s.erase(0, dots == std::string::npos ? s.size() : dots);
+// NormalizeOid without the copy.
+std::string_view NormalizedView(std::string_view text) {
+  std::string_view s = text::TrimView(text);
+  while (!s.empty() && s.front() == '.') s.remove_prefix(1);
   return s;
 }
 
+}  // namespace
+
+void RaiseInvalidOid(std::string_view callerText) {
+  throw ESnmpError("Ungültige OID: \"" + std::string(callerText) + "\"");
+}
+
+std::string NormalizeOid(std::string_view text) { return std::string(NormalizedView(text)); }
+
+TOidArcReader::TOidArcReader(std::string_view text)
+    : FText(text), FPos(nullptr), FEnd(nullptr), FDone(true) {
+  const std::string_view s = NormalizedView(text);
+  FPos = s.data();
+  FEnd = s.data() + s.size();
+  FDone = s.empty();  // no text, no arcs
+}
+
 std::vector<std::uint32_t> ParseOid(std::string_view text) {
-  const std::string s = NormalizeOid(text);
   std::vector<std::uint32_t> arcs;
-  if (s.empty()) return arcs;
-  std::size_t begin = 0;
-  while (true) {
-    const std::size_t dot = s.find('.', begin);
-    const std::string_view part =
-        std::string_view(s).substr(begin, dot == std::string::npos ? std::string::npos : dot - begin);
-    std::uint64_t arc = 0;
-    if (!ParseDecimal(part, 0xFFFFFFFFu, arc)) RaiseInvalidOid(text);
-    arcs.push_back(static_cast<std::uint32_t>(arc));
-    if (dot == std::string::npos) break;
-    begin = dot + 1;
-  }
+  TOidArcReader reader(text);
+  for (std::uint32_t arc = 0; reader.Next(arc);) arcs.push_back(arc);
   return arcs;
 }
 
@@ -62,8 +61,9 @@ std::int32_t CompareOids(std::string_view a, std::string_view b) {
 }
 
 bool IsUnderOid(std::string_view oid, std::string_view root) {
-  const std::string prefix = NormalizeOid(root) + ".";
-  return NormalizeOid(oid).starts_with(prefix);
+  const std::string_view r = NormalizedView(root);
+  const std::string_view o = NormalizedView(oid);
+  return o.size() > r.size() && o.starts_with(r) && o[r.size()] == '.';
 }
 
 std::int32_t OidLastArc(std::string_view oid) {

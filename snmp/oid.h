@@ -1,6 +1,7 @@
 #pragma once
 // OID text: dotted decimal without a leading dot, arcs unsigned 32-bit.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -8,8 +9,44 @@
 
 namespace velorin::snmp {
 
+// Raises ESnmpError "Ungültige OID: "<text>"" with the text as the caller passed it.
+[[noreturn]] void RaiseInvalidOid(std::string_view callerText);
+
 // Trimmed (every character <= U+0020) and without leading dots; trailing dots stay.
 std::string NormalizeOid(std::string_view text);
+
+// The arcs of an OID text one at a time, read in place (no copy, no array): for the encoder,
+// which writes each arc as it comes. The text must outlive the reader.
+class TOidArcReader {
+ public:
+  explicit TOidArcReader(std::string_view text);
+
+  // The next arc; false after the last. Raises "Ungültige OID: ..." (the text as passed) on a part
+  // that is empty, not decimal or > 2^32-1.
+  bool Next(std::uint32_t& arc) {
+    if (FDone) return false;
+    const char* p = FPos;
+    std::uint64_t value = 0;
+    for (; p != FEnd && *p != '.'; ++p) {
+      const auto digit = static_cast<unsigned>(*p - '0');
+      value = value * 10 + digit;
+      if (digit > 9 || value > 0xFFFFFFFFu) RaiseInvalidOid(FText);  // checked before it could overflow
+    }
+    if (p == FPos) RaiseInvalidOid(FText);  // an empty part
+    arc = static_cast<std::uint32_t>(value);
+    if (p == FEnd)
+      FDone = true;
+    else
+      FPos = p + 1;  // a dot at the very end leaves an empty part behind it
+    return true;
+  }
+
+ private:
+  std::string_view FText;  // as passed, for the error
+  const char* FPos;
+  const char* FEnd;
+  bool FDone;
+};
 
 // Arcs of the normalised text; an empty text gives no arcs. Raises ESnmpError
 // "Ungültige OID: "<text>"" (the text as passed) on a part that is empty, not decimal or > 2^32-1.

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -27,13 +28,24 @@ struct TSnmpPdu {
   std::vector<TSnmpVarBind> Binds;
 };
 
+// Whether the decoder makes the texts of a binding (Oid and StrValue) or leaves them empty for a
+// caller that reads only ValueType and the numbers.
+enum class TBindTexts : std::uint8_t { Make, Skip };
+
 // Decodes the PDU at pos. Raises only the ReadHeader/ExpectTag errors. Elements after the
 // OID and value inside a binding are skipped; bytes after the binding list are ignored.
-TSnmpPdu DecodePdu(TByteSpan data, std::size_t& pos);
+TSnmpPdu DecodePdu(TByteSpan data, std::size_t& pos, TBindTexts texts = TBindTexts::Make);
+
+// The content of a request's binding list: each OID with values[i], the complete encoded value,
+// or NULL when it has none. Raises "Ungültige OID: ..." for the first OID that does not encode.
+TBytes EncodeBindings(std::span<const std::string> oids, std::span<const TBytes> values);
 
 // One PDU element. values[i] is the complete encoded value of oids[i]; an OID without a value
 // gets NULL. Raises "Ungültige OID: ..." before anything could be sent.
 TBytes BuildPdu(std::uint8_t pduType, std::int32_t requestId, const std::vector<std::string>& oids,
                 const std::vector<TBytes>& values, std::int32_t second, std::int32_t third);
+// The same around a binding list from EncodeBindings.
+TBytes BuildPdu(std::uint8_t pduType, std::int32_t requestId, TByteSpan bindings, std::int32_t second,
+                std::int32_t third);
 
 }  // namespace velorin::snmp

@@ -12,6 +12,8 @@ namespace velorin::text {
 
 // Removes every character <= U+0020 (blanks and control characters) at both ends.
 std::string Trim(std::string_view s);
+// The same as a view into s.
+std::string_view TrimView(std::string_view s);
 
 // Folds only a-z onto A-Z; every other byte stays as it is.
 char UpperAscii(char c);

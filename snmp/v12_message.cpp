@@ -6,19 +6,23 @@
 namespace velorin::snmp {
 
 TBytes BuildV12Message(std::int32_t versionNumber, const std::string& community, TByteSpan pdu) {
-  TBytes body = EncodeInteger(versionNumber);
-  AppendBytes(body, EncodeTlv(TagOctetString, text::Utf8ToAnsi(community)));
-  AppendBytes(body, pdu);
-  return EncodeTlv(TagSequence, body);
+  TBytes message;
+  message.reserve(pdu.size() + community.size() + 16);
+  const std::size_t body = OpenElement(message, TagSequence);
+  AppendInteger(message, versionNumber);
+  AppendTlv(message, TagOctetString, text::Utf8ToAnsi(community));
+  AppendBytes(message, pdu);
+  CloseElement(message, body);
+  return message;
 }
 
-bool ParseV12Response(TByteSpan datagram, std::int64_t requestId, TSnmpPdu& reply) {
+bool ParseV12Response(TByteSpan datagram, std::int64_t requestId, TSnmpPdu& reply, TBindTexts texts) {
   try {
     std::size_t pos = 0;
     ExpectTag(datagram, pos, TagSequence);
     pos += ExpectTag(datagram, pos, TagInteger);      // version: not compared
     pos += ExpectTag(datagram, pos, TagOctetString);  // community: not compared
-    TSnmpPdu pdu = DecodePdu(datagram, pos);
+    TSnmpPdu pdu = DecodePdu(datagram, pos, texts);
     if (pdu.PduTag != PduGetResponse || pdu.ReqId != requestId) return false;
     reply = std::move(pdu);
     return true;

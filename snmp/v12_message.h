@@ -14,6 +14,7 @@ TBytes BuildV12Message(std::int32_t versionNumber, const std::string& community,
 
 // True when the datagram is a GetResponse carrying requestId; then reply holds it. Version and
 // community of the reply are not compared. A datagram that does not decode gives false.
-bool ParseV12Response(TByteSpan datagram, std::int64_t requestId, TSnmpPdu& reply);
+bool ParseV12Response(TByteSpan datagram, std::int64_t requestId, TSnmpPdu& reply,
+                      TBindTexts texts = TBindTexts::Make);
 
 }  // namespace velorin::snmp

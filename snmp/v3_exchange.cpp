@@ -39,11 +39,12 @@ void TSnmpClient::AdoptEngine(const TBytes& engineId, std::int32_t boots, std::i
   SetEngineTime(boots, time);
 }
 
-TSnmpClient::TV3Response TSnmpClient::ExchangeV3(TByteSpan message, std::int32_t msgId, std::uint8_t flags) {
+TSnmpClient::TV3Response TSnmpClient::ExchangeV3(TByteSpan message, std::int32_t msgId, std::uint8_t flags,
+                                                 TBindTexts texts) {
   TV3Response reply;
-  const TAcceptFunc accept = [this, &reply, msgId, flags](std::span<const std::uint8_t> datagram) {
+  const TAcceptFunc accept = [this, &reply, msgId, flags, texts](std::span<const std::uint8_t> datagram) {
     try {
-      return ParseV3Response(datagram, msgId, flags, reply);
+      return ParseV3Response(datagram, msgId, flags, reply, texts);
     } catch (const std::exception&) {
       return false;  // malformed, or a ciphertext that does not decrypt: not the reply
     }
@@ -79,14 +80,12 @@ void TSnmpClient::HandleReport(const TV3Response& reply) {
   throw ESnmpAuthError(UsmReportText(oid));
 }
 
-std::vector<TSnmpVarBind> TSnmpClient::ExecuteV3(std::uint8_t pduType, const std::vector<std::string>& oids,
-                                                 const std::vector<TBytes>& values, std::int32_t second,
-                                                 std::int32_t third) {
+std::vector<TSnmpVarBind> TSnmpClient::ExecuteV3(TPduRequest& request) {
   if (FUserName.empty()) throw ESnmpAuthError("SNMPv3: Kein Benutzername angegeben.");
   if (FPrivProtocol != privNone && FAuthProtocol == authNone)
     throw ESnmpAuthError("SNMPv3: Verschlüsselung (Priv) erfordert Authentifizierung (Auth).");
   if (FEngineId.empty()) {
-    for (const std::string& oid : oids) EncodeOid(oid);  // an OID error comes before the discovery
+    request.Bindings();  // an OID error comes before the discovery
     DiscoverEngine();
   }
 
@@ -94,11 +93,11 @@ std::vector<TSnmpVarBind> TSnmpClient::ExecuteV3(std::uint8_t pduType, const std
     EnsureKeys();
     const std::int32_t msgId = NextRequestId();
     const std::int32_t requestId = NextRequestId();
-    const TBytes pdu = BuildPdu(pduType, requestId, oids, values, second, third);
+    const TBytes pdu = request.Build(requestId);
     const std::uint8_t flags = SecurityFlags();
     const TBytes message =
         BuildV3Message(msgId, pdu, flags, FEngineId, FEngineBoots, EngineTimeNow(), FUserName, FContextName);
-    TV3Response reply = ExchangeV3(message, msgId, flags);
+    TV3Response reply = ExchangeV3(message, msgId, flags, request.Texts());
     // Authenticated with our key and answering the message just sent (its msgID), so fresh: the
     // agent's clock is taken as it is, lower too, since an agent that lost its state comes back
     // with fewer boots and would otherwise never be reached again. Replays of older messages

@@ -208,7 +208,7 @@ TBytes EncodeV3Message(const TUsmSecurity& security, const TV3MessageHeader& hea
 }
 
 bool DecodeV3Response(TByteSpan datagram, std::int32_t msgId, std::uint8_t requestFlags, const TUsmSecurity& security,
-                      TByteSpan engineId, TSnmpClient::TV3Response& reply) {
+                      TByteSpan engineId, TSnmpClient::TV3Response& reply, TBindTexts texts) {
   reply = TSnmpClient::TV3Response{};
   std::size_t pos = 0;
   ExpectTag(datagram, pos, TagSequence);
@@ -240,7 +240,9 @@ bool DecodeV3Response(TByteSpan datagram, std::int32_t msgId, std::uint8_t reque
   ExpectTag(scoped, pos, TagSequence);
   pos += ExpectTag(scoped, pos, TagOctetString);  // contextEngineID
   pos += ExpectTag(scoped, pos, TagOctetString);  // contextName
-  TSnmpPdu pdu = DecodePdu(scoped, pos);
+  // A report is told by the OID of its binding, so a report always gets its texts.
+  if (pos < scoped.size() && scoped[pos] == PduReport) texts = TBindTexts::Make;
+  TSnmpPdu pdu = DecodePdu(scoped, pos, texts);
   reply.PduTag = pdu.PduTag;
   reply.ReqId = pdu.ReqId;
   reply.ErrStatus = pdu.ErrStatus;
@@ -283,9 +285,9 @@ TBytes TSnmpClient::BuildV3Message(std::int32_t msgId, TByteSpan pdu, std::uint8
 }
 
 bool TSnmpClient::ParseV3Response(TByteSpan datagram, std::int32_t msgId, std::uint8_t requestFlags,
-                                  TV3Response& reply) const {
+                                  TV3Response& reply, TBindTexts texts) const {
   const TUsmSecurity security{FAuthProtocol, FPrivProtocol, FAuthKey, FPrivKey};
-  return DecodeV3Response(datagram, msgId, requestFlags, security, FEngineId, reply);
+  return DecodeV3Response(datagram, msgId, requestFlags, security, FEngineId, reply, texts);
 }
 
 }  // namespace velorin::snmp

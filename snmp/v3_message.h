@@ -76,8 +76,9 @@ TBytes EncodeV3Message(const TUsmSecurity& security, const TV3MessageHeader& hea
 // reply is reset first and filled as far as the datagram was read. engineId is the client's
 // engine ID, which an authenticated reply must carry. Boots and time are not judged: an
 // authenticated answer to the message just sent is fresh whatever they say. Raises the decoding
-// errors of the BER reader (and a DES length error) for a malformed datagram.
+// errors of the BER reader (and a DES length error) for a malformed datagram. texts applies to a
+// response; the bindings of a report always get theirs.
 bool DecodeV3Response(TByteSpan datagram, std::int32_t msgId, std::uint8_t requestFlags, const TUsmSecurity& security,
-                      TByteSpan engineId, TSnmpClient::TV3Response& reply);
+                      TByteSpan engineId, TSnmpClient::TV3Response& reply, TBindTexts texts = TBindTexts::Make);
 
 }  // namespace velorin::snmp

@@ -244,5 +244,21 @@ TEST(PollCycleTest, StopsBetweenBatchesWhenAsked) {
   EXPECT_EQ(cycle.error, "");
 }
 
+// The program's requester sends OIDs encoded once per plan; OIDs that do not encode fail their
+// batch with the client's own error, before anything is sent.
+TEST(PollCycleTest, AnIndexWithoutAValidOidIsTheBatchsErrorWithTheProgramsRequester) {
+  TSnmpSettings settings;
+  settings.Host = "127.0.0.1";
+  settings.Port = 9;
+  settings.Version = snmp::snmpV2c;
+  settings.TimeoutMs = 5000;
+  const std::vector<TPollTarget> targets{{-1, true}, {-2, false}};
+  const TPollPlan plan(targets);
+  std::vector<TPollResult> results = EmptyPollResults(targets);
+  const std::string error = PollCycle(*CreateClientRequester(settings), plan, results, [] { return false; });
+  EXPECT_EQ(error, "Ungültige OID: \"1.3.6.1.2.1.31.1.1.1.6.-1\"");
+  EXPECT_EQ(ValidFlags(results), (std::vector<bool>{false, false}));
+}
+
 }  // namespace
 }  // namespace velorin::monitor

@@ -77,6 +77,27 @@ TEST(BerEncode, Oid) {
     EXPECT_EQ(ErrorOf([&] { EncodeOid(text); }), "Ungültige OID: \"" + text + "\"");
 }
 
+// An OID whose content needs a long length form, and the text it decodes back to (longer than
+// texts of everyday OIDs).
+TEST(BerEncode, LongOidTakesTheLongLengthFormBothWays) {
+  std::string text = "1.3";
+  B expected{0x06, 0x82, 0x01, 0x05, 0x2B};
+  for (int i = 0; i < 130; ++i) {
+    text += ".200";
+    expected.insert(expected.end(), {0x81, 0x48});
+  }
+  const B element = EncodeOid(text);
+  EXPECT_EQ(element, expected);
+  EXPECT_EQ(DecodeOidText(element, 4, element.size() - 4), text);
+}
+
+TEST(BerEncode, AppendedOidThatFailsLeavesTheBufferAsItWas) {
+  B buffer{0x30, 0x00};
+  for (const std::string text : {"1.3.6.1.x", "7", "1.3."})
+    EXPECT_EQ(ErrorOf([&] { AppendOid(buffer, text); }), "Ungültige OID: \"" + text + "\"");
+  EXPECT_EQ(buffer, (B{0x30, 0x00}));
+}
+
 TEST(BerEncode, TlvAndAppend) {
   EXPECT_EQ(EncodeTlv(0x05, {}), (B{0x05, 0x00}));
   const B big(300, 0x41);

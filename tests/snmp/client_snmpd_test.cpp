@@ -115,6 +115,32 @@ TEST_F(SnmpClientAgent, V1UnknownObjectGivesNoSuchNameWithItsIndex) {
   EXPECT_TRUE(v2[0].IsException());
 }
 
+// Objects that do not change between two requests: ifIndex, ifMtu, ifSpeed, sysDescr, sysObjectID,
+// and one the agent does not have.
+TEST_F(SnmpClientAgent, GetValuesReadsTheTypesAndNumbersOfGetWithoutTexts) {
+  const std::vector<std::string> oids{"1.3.6.1.2.1.2.2.1.1.1", "1.3.6.1.2.1.2.2.1.4.1", "1.3.6.1.2.1.2.2.1.5.1",
+                                      "1.3.6.1.2.1.1.1.0", "1.3.6.1.2.1.1.2.0", "1.3.6.1.2.1.1.99.0"};
+  auto client = Client(snmpV2c);
+  const auto full = client->Get(oids);
+  const auto bare = client->GetValues(EncodeOids(oids));
+  ASSERT_EQ(bare.size(), full.size());
+  for (std::size_t i = 0; i < full.size(); ++i) {
+    EXPECT_EQ(bare[i].ValueType, full[i].ValueType) << oids[i];
+    EXPECT_EQ(bare[i].IntValue, full[i].IntValue) << oids[i];
+    EXPECT_EQ(bare[i].UIntValue, full[i].UIntValue) << oids[i];
+    EXPECT_EQ(bare[i].Oid + bare[i].StrValue, "") << oids[i];
+  }
+  EXPECT_EQ(bare[5].ValueType, TagNoSuchObject);
+  EXPECT_TRUE(client->GetValues(EncodeOids({})).empty());
+  // Version 1: the same error status as Get.
+  try {
+    Client(snmpV1)->GetValues(EncodeOids(oids));
+    ADD_FAILURE();
+  } catch (const ESnmpError& e) {
+    EXPECT_STREQ(e.what(), "SNMP-Fehler: noSuchName (Index 6)");
+  }
+}
+
 TEST_F(SnmpClientAgent, WrongCommunityTimesOut) {
   auto client = Client(snmpV2c, "not-the-community");
   client->SetTimeout(300);

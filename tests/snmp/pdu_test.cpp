@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "snmp/pdu_request.h"
 #include "snmp/snmp_error.h"
 #include "snmp/v12_message.h"
 
@@ -129,6 +130,45 @@ TEST(Pdu, BuildEncodesNullValuesAndSuppliedOnes) {
   EXPECT_EQ(BuildPdu(PduGetRequest, -2, {}, {}, 0, 0),
             (B{0xA0, 0x0B, 0x02, 0x01, 0xFE, 0x02, 0x01, 0x00, 0x02, 0x01, 0x00, 0x30, 0x00}));
   EXPECT_THROW(BuildPdu(PduGetRequest, 1, {"1.3", "1.3.6.x"}, {}, 0, 0), ESnmpError);
+}
+
+// Binding lists below 128, below 256 and above 256 bytes, from texts and from OIDs encoded once.
+TEST(Pdu, BuildWritesEveryLengthFormOfTheList) {
+  for (int count : {5, 12, 40}) {
+    std::vector<std::string> oids;
+    B list;
+    for (int i = 1; i <= count; ++i) {
+      oids.push_back("1.3.6.1.2.1.31.1.1.1.6." + std::to_string(i * 1000));
+      list = Cat({list, EncodeTlv(0x30, Cat({EncodeOid(oids.back()), B{0x05, 0x00}}))});
+    }
+    const B expected =
+        EncodeTlv(0xA0, Cat({EncodeInteger(70000), EncodeInteger(0), EncodeInteger(0), EncodeTlv(0x30, list)}));
+    EXPECT_EQ(BuildPdu(PduGetRequest, 70000, oids, {}, 0, 0), expected) << count;
+    const TEncodedOids encoded = EncodeOids(oids);
+    EXPECT_EQ(encoded.Count, oids.size());
+    EXPECT_EQ(BuildPdu(PduGetRequest, 70000, encoded.Bindings, 0, 0), expected) << count;
+    EXPECT_EQ(BuildV12Message(1, "pub", expected),
+              EncodeTlv(0x30, Cat({EncodeInteger(1), EncodeTlv(0x04, B{'p', 'u', 'b'}), expected})));
+  }
+  EXPECT_THROW(EncodeOids({"1.3.6.1", "1.3..6"}), ESnmpError);
+}
+
+TEST(Pdu, DecodingWithoutTextsKeepsTypesAndNumbers) {
+  const B msg = RichResponse();
+  TSnmpPdu full;
+  TSnmpPdu bare;
+  ASSERT_TRUE(ParseV12Response(msg, 4711, full));
+  ASSERT_TRUE(ParseV12Response(msg, 4711, bare, TBindTexts::Skip));
+  ASSERT_EQ(bare.Binds.size(), full.Binds.size());
+  for (std::size_t i = 0; i < full.Binds.size(); ++i) {
+    EXPECT_EQ(bare.Binds[i].ValueType, full.Binds[i].ValueType) << i;
+    EXPECT_EQ(bare.Binds[i].IntValue, full.Binds[i].IntValue) << i;
+    EXPECT_EQ(bare.Binds[i].UIntValue, full.Binds[i].UIntValue) << i;
+    EXPECT_EQ(bare.Binds[i].Oid, "") << i;
+    EXPECT_EQ(bare.Binds[i].StrValue, "") << i;
+  }
+  EXPECT_EQ(bare.Binds[3].UIntValue, 18374686479671623681u);
+  EXPECT_EQ(bare.Binds[6].IntValue, 1);
 }
 
 TEST(V12Message, CommunityGoesOutInTheAnsiCodePage) {

@@ -386,6 +386,23 @@ TEST_F(V3Message, AuthenticReplyIsAcceptedWhateverItsBootsAndTime) {
   }
 }
 
+// A caller that reads only numbers still learns which report arrived.
+TEST_F(V3Message, WithoutTextsResponsesLoseTheirTextsButReportsKeepTheirOid) {
+  const AgentUser user = RandomUser(authSHA256, privAES128, 31);
+  TSnmpClient::TV3Response reply;
+  ASSERT_TRUE(DecodeV3Response(v3_test::Encode(Response(0x07), user), kMsgId, 0x07, SecurityOf(user), kEngineId,
+                               reply, TBindTexts::Skip));
+  ASSERT_EQ(reply.Binds.size(), 2u);
+  EXPECT_EQ(reply.Binds[1].ValueType, TagCounter32);
+  EXPECT_EQ(reply.Binds[1].UIntValue, 4000000000u);
+  EXPECT_EQ(reply.Binds[0].Oid + reply.Binds[0].StrValue + reply.Binds[1].Oid, "");
+
+  const Bytes report = v3_test::Encode(v3_test::Report(Request(0x07), kEngine, "1.3.6.1.6.3.15.1.1.2.0", 0x00), user);
+  ASSERT_TRUE(DecodeV3Response(report, kMsgId, 0x07, SecurityOf(user), kEngineId, reply, TBindTexts::Skip));
+  ASSERT_EQ(reply.Binds.size(), 1u);
+  EXPECT_EQ(reply.Binds[0].Oid, "1.3.6.1.6.3.15.1.1.2.0");
+}
+
 TEST_F(V3Message, TruncatedAndCorruptedRepliesAreNeverAccepted) {
   for (const AgentUser& user : {RandomUser(authSHA256, privAES256, 31), RandomUser(authMD5, privDES, 33)}) {
     const Bytes valid = v3_test::Encode(Response(0x07), user);
