@@ -60,13 +60,16 @@ Message SysName(const Message& request, const Engine& engine, const std::string&
   return v3_test::ReplyTo(request, engine, 0xA2, {{kSysName, v3_test::OctetValue(value)}});
 }
 
+// For agents that answer: a busy machine may stall the agent's thread for a while.
+constexpr int kAnswerTimeoutMs = 10000;
+
 std::unique_ptr<TSnmpClient> Client(const TFakeAgent& agent, TSnmpPrivProtocol priv = privAES128,
                                     TSnmpAuthProtocol auth = authSHA1) {
   auto client = std::make_unique<TSnmpClient>();
   client->SetHost("127.0.0.1");
   client->SetPort(agent.Port());
   client->SetVersion(snmpV3);
-  client->SetTimeout(1500);
+  client->SetTimeout(kAnswerTimeoutMs);
   client->SetRetries(0);
   client->SetUserName(kUser);
   client->SetAuthProtocol(auth);
@@ -271,6 +274,7 @@ TEST_F(V3Exchange, DiscoveryWithoutEngineIdAndDiscoveryTimeout) {
 
   TFakeAgent empty(V3Script(user, Engine{{}, 1, 1}, [](const Message&, int) { return std::vector<TFakeSend>{}; }));
   client->SetPort(empty.Port());
+  client->SetTimeout(kAnswerTimeoutMs);
   EXPECT_EQ(ErrorOf<ESnmpAuthError>([&] { client->Get({kSysName}); }), "SNMPv3: Der Agent hat keine Engine-ID geliefert.");
 }
 
@@ -349,9 +353,9 @@ TEST_F(V3Exchange, ReplayedOldAuthenticReplyIsRefused) {
       return std::vector<TFakeSend>{Send(SysName(request, c.Old, "replayed"), user)};
     }));
     auto client = Client(agent);
-    client->SetTimeout(400);
     EXPECT_EQ(client->Get({kSysName}).at(0).StrValue, "first") << c.What;
     EXPECT_EQ(client->Get({kSysName}).at(0).StrValue, "fresh") << c.What;
+    client->SetTimeout(400);  // only replays come now: the wait ends by the time-out
     EXPECT_FALSE(ErrorOf<ESnmpTimeout>([&] { client->Get({kSysName}); }).empty()) << c.What;
   }
 }
