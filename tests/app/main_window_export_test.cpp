@@ -116,6 +116,11 @@ class RecordingSaveDialog final : public TSaveDialog {
 
 class MainWindowExportTest : public testing::MainWindowDriver {
  protected:
+  void SetUp() override {
+    MainWindowDriver::SetUp();
+    WriteOptions(testing::kAgentTimeoutMs, 1);
+  }
+
   QAction* MenuItem(const char* text) const {
     for (QAction* action : window_->findChildren<QAction*>())
       if (action->text() == QString::fromUtf8(text)) return action;
