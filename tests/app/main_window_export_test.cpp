@@ -256,7 +256,8 @@ TEST_F(MainWindowExportTest, ReadOnlyCommunityIsRefusedWriteCommunityWritesAndRe
 }
 
 TEST_F(MainWindowExportTest, SilentAgentGivesTheNoAnswerTextAndAllowsTheNextChange) {
-  WriteOptions(200, 0);
+  // The load must succeed, so the time-out stays generous; without retries the silent change costs one.
+  WriteOptions(testing::kAgentTimeoutMs, 0);
   velorin::test::SnmpdFixture agent;
   Open();
   TypeConnection(agent, "public");
@@ -309,7 +310,7 @@ TEST_F(MainWindowExportTest, V3AuthPrivUserWrites) {
 // A list loaded from another agent while the change ran keeps its descriptions; the change itself
 // still reports its success.
 TEST_F(MainWindowExportTest, OutcomeForAnotherConnectionLeavesTheNewListAlone) {
-  WriteOptions(10000, 0);
+  WriteOptions(30000, 0);  // the paused change must outlast the second load, however busy the machine
   velorin::test::SnmpdFixture first;
   velorin::test::SnmpdFixture second;
   Open();

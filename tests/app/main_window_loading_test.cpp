@@ -197,7 +197,8 @@ TEST_F(MainWindowLoadingTest, ChangedCommunityReloadsChangedIntervalDoesNot) {
 }
 
 TEST_F(MainWindowLoadingTest, SilentAgentReportsTheFailureAndKeepsTheList) {
-  WriteOptions(200, 0);
+  // The first load must succeed, so the time-out stays generous; without retries the silent load costs one.
+  WriteOptions(testing::kAgentTimeoutMs, 0);
   velorin::test::SnmpdFixture agent;
   Open();
   TypeConnection(agent, "public");
