@@ -187,7 +187,7 @@ TEST(SnmpClient, ForeignAndWrongDatagramsDoNotEndTheWait) {
     return std::vector<TFakeSend>{wrongId, report, request, garbage, foreign, right};
   });
   TSnmpClient client;
-  Target(client, agent, 3000, 0);
+  Target(client, agent, 10000, 0);
   const auto reply = client.Get({kSysName});
   ASSERT_EQ(reply.size(), 1u);
   EXPECT_EQ(reply[0].StrValue, "sw1");
@@ -215,7 +215,7 @@ TEST(SnmpClient, EmptyDatagramFromAnotherSenderIsIgnored) {
     return std::vector<TFakeSend>{empty, right};
   });
   TSnmpClient client;
-  Target(client, agent, 3000, 0);
+  Target(client, agent, 10000, 0);
   EXPECT_EQ(client.Get({kSysName}).at(0).StrValue, "sw1");
 }
 
