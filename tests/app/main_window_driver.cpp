@@ -71,7 +71,10 @@ void MainWindowDriver::Choose(const char* item) {
   combo->setCurrentIndex(combo->findText(QString::fromUtf8(item)));
 }
 
-void MainWindowDriver::Click(const char* text) { QTest::mouseClick(Button(text), Qt::LeftButton); }
+void MainWindowDriver::Click(const char* text) {
+  status_history_.Clear();
+  QTest::mouseClick(Button(text), Qt::LeftButton);
+}
 
 void MainWindowDriver::TypeConnection(const velorin::test::SnmpdFixture& agent, const char* community) {
   Type("z.B. 192.168.1.1", QString::fromStdString(agent.Host()));
@@ -81,6 +84,10 @@ void MainWindowDriver::TypeConnection(const velorin::test::SnmpdFixture& agent, 
 
 bool MainWindowDriver::WaitForStatus(const std::function<bool(const QString&)>& test, int ms) {
   return QTest::qWaitFor([&] { return test(Status()); }, ms);
+}
+
+bool MainWindowDriver::WaitForStatusShown(const std::function<bool(const QString&)>& test, int ms) {
+  return QTest::qWaitFor([&] { return status_history_.Shown(test); }, ms);
 }
 
 }  // namespace velorin::app::testing

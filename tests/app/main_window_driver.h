@@ -10,6 +10,7 @@
 #include "app/port_grid.h"
 #include "app/task_pool.h"
 #include "tests/app/modal_helpers.h"
+#include "tests/app/status_history.h"
 #include "tests/app/test_files.h"
 
 #include "snmpd_fixture.h"
@@ -26,8 +27,11 @@
 
 namespace velorin::app::testing {
 
-// How long the window may take for an exchange with the agent.
-inline constexpr int kWindowWaitMs = 15000;
+// How long the window may take for an exchange with the agent (a deadline, never a pause).
+inline constexpr int kWindowWaitMs = 30000;
+// The request time-out for tests against a local agent whose time-out is not what they test: a busy machine
+// may keep the agent from answering for seconds.
+inline constexpr int kAgentTimeoutMs = 10000;
 
 class MainWindowDriver : public ::testing::Test {
  protected:
@@ -53,6 +57,9 @@ class MainWindowDriver : public ::testing::Test {
 
   // Runs the event loop until the status line satisfies `test`.
   bool WaitForStatus(const std::function<bool(const QString&)>& test, int ms = kWindowWaitMs);
+  // Runs the event loop until the status line has shown a text satisfying `test` since the last Click, also one
+  // that a delivery replaced before the test looked (a passing state such as a measurement's start).
+  bool WaitForStatusShown(const std::function<bool(const QString&)>& test, int ms = kWindowWaitMs);
 
   QTemporaryDir home_;
   std::unique_ptr<EnvGuard> home_guard_;
@@ -64,6 +71,7 @@ class MainWindowDriver : public ::testing::Test {
   TMainThreadPump pump_;
   TTaskPool tasks_;
   std::unique_ptr<TfrmMain> window_;
+  StatusHistory status_history_{[this] { return window_ ? Status() : QString(); }};
 };
 
 }  // namespace velorin::app::testing

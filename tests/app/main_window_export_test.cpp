@@ -118,6 +118,11 @@ class RecordingSaveDialog final : public TSaveDialog {
 
 class MainWindowExportTest : public testing::MainWindowDriver {
  protected:
+  void SetUp() override {
+    MainWindowDriver::SetUp();
+    WriteOptions(testing::kAgentTimeoutMs, 1);
+  }
+
   QAction* MenuItem(const char* text) const {
     for (QAction* action : window_->findChildren<QAction*>())
       if (action->text() == QString::fromUtf8(text)) return action;
@@ -253,7 +258,8 @@ TEST_F(MainWindowExportTest, ReadOnlyCommunityIsRefusedWriteCommunityWritesAndRe
 }
 
 TEST_F(MainWindowExportTest, SilentAgentGivesTheNoAnswerTextAndAllowsTheNextChange) {
-  WriteOptions(200, 0);
+  // The load must succeed, so the time-out stays generous; without retries the silent change costs one.
+  WriteOptions(testing::kAgentTimeoutMs, 0);
   velorin::test::SnmpdFixture agent;
   Open();
   TypeConnection(agent, "public");
@@ -330,7 +336,7 @@ TEST_F(MainWindowExportTest, V3AuthPrivUserWrites) {
 // A list loaded from another agent while the change ran keeps its descriptions; the change itself
 // still reports its success.
 TEST_F(MainWindowExportTest, OutcomeForAnotherConnectionLeavesTheNewListAlone) {
-  WriteOptions(10000, 0);
+  WriteOptions(30000, 0);  // the paused change must outlast the second load, however busy the machine
   velorin::test::SnmpdFixture first;
   velorin::test::SnmpdFixture second;
   Open();

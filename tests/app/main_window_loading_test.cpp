@@ -6,12 +6,15 @@
 #include "monitor/mib_oids.h"
 #include "tests/app/main_window_driver.h"
 
+#include "isolated_agent.h"
 #include "snmpd_fixture.h"
 
+#include <QAbstractItemModel>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -35,6 +38,11 @@ const QString kReady = QString::fromUtf8(kReadyText);
 
 class MainWindowLoadingTest : public testing::MainWindowDriver {
  protected:
+  void SetUp() override {
+    MainWindowDriver::SetUp();
+    WriteOptions(testing::kAgentTimeoutMs, 1);
+  }
+
   QString DeviceLine() const {
     for (QLabel* label : window_->findChildren<QLabel*>())
       if (label->text().startsWith(QStringLiteral("Gerät: "))) return label->text();
@@ -44,11 +52,15 @@ class MainWindowLoadingTest : public testing::MainWindowDriver {
   bool WaitForStatusStart(const QString& prefix, int ms = testing::kWindowWaitMs) {
     return WaitForStatus([&](const QString& s) { return s.startsWith(prefix); }, ms);
   }
+  // The measurement's start passes at its first delivery, which a busy event loop may run before the test looks.
+  bool WaitForStatusShownStart(const QString& prefix) {
+    return WaitForStatusShown([&](const QString& s) { return s.startsWith(prefix); });
+  }
   static bool IsFound(const QString& s) { return s.endsWith(QStringLiteral(" Interfaces gefunden.")); }
 
   // Blocks this thread, without running the event loop, until a delivery waits in the queue.
   bool WaitForPendingDelivery() {
-    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(testing::kWindowWaitMs);
     while (pump_.Queue().PendingCount() == 0) {
       if (std::chrono::steady_clock::now() > deadline) return false;
       std::this_thread::sleep_for(10ms);
@@ -61,10 +73,31 @@ class MainWindowLoadingTest : public testing::MainWindowDriver {
     for (const monitor::TPortInfo* port : Grid().Visible()) counts.push_back(port->SampleCount);
     return counts;
   }
+
+  // What the window shows right after each delivery of a measurement. A delivery refreshes the grid once, so
+  // the record is taken there: a stalled event loop may run two deliveries before the test looks again.
+  struct TDeliveryView {
+    QString status;
+    std::vector<std::int64_t> samples;
+  };
+  void RecordDeliveries() {
+    QAbstractItemModel* model = Grid().View()->model();
+    QObject::connect(model, &QAbstractItemModel::dataChanged, model, [this] {
+      if (Status().startsWith(QStringLiteral("Letzte Abfrage: "))) deliveries_.push_back({Status(), SampleCounts()});
+    });
+  }
+  bool WaitForDeliveries(std::size_t count) {
+    return QTest::qWaitFor([&] { return deliveries_.size() >= count; }, testing::kWindowWaitMs);
+  }
+
+  std::vector<TDeliveryView> deliveries_;
 };
 
+// The agents of the tests that compare the window's list with the agent's own count run where no other test
+// changes their interfaces.
 TEST_F(MainWindowLoadingTest, LoadShowsTheAgentsInterfaces) {
-  velorin::test::SnmpdFixture agent;
+  velorin::test::IsolatedAgent isolated;
+  velorin::test::SnmpdFixture& agent = isolated.Agent();
   const int interfaces = static_cast<int>(agent.GetCounter(kIfNumberOid));
   Open();
   TypeConnection(agent, "public");
@@ -90,14 +123,16 @@ TEST_F(MainWindowLoadingTest, LoadShowsTheAgentsInterfaces) {
 }
 
 TEST_F(MainWindowLoadingTest, StartLoadsMeasuresAndStopDropsQueuedDelivery) {
-  velorin::test::SnmpdFixture agent;
+  velorin::test::IsolatedAgent isolated;
+  velorin::test::SnmpdFixture& agent = isolated.Agent();
   Open();
   TypeConnection(agent, "public");
   Choose("1 s");
+  RecordDeliveries();
 
   Click("Start");  // no list yet: loads first
   EXPECT_EQ(Status(), QStringLiteral("Lese Interfaces von ") + QString::fromStdString(agent.Host()) + " ...");
-  ASSERT_TRUE(WaitForStatusStart(QStringLiteral("Messung läuft (alle 1 s) - erster Wert nach dem zweiten Abfragezyklus ...")))
+  ASSERT_TRUE(WaitForStatusShownStart(QStringLiteral("Messung läuft (alle 1 s) - erster Wert nach dem zweiten Abfragezyklus ...")))
       << Status().toStdString();
   EXPECT_FALSE(Button("Start")->isEnabled());
   EXPECT_TRUE(Button("Stop")->isEnabled());
@@ -105,16 +140,18 @@ TEST_F(MainWindowLoadingTest, StartLoadsMeasuresAndStopDropsQueuedDelivery) {
   const int total = static_cast<int>(Grid().Visible().size());
 
   // The first cycle only primes: every port read, no rates yet.
-  ASSERT_TRUE(WaitForStatusStart(QStringLiteral("Letzte Abfrage: "))) << Status().toStdString();
+  ASSERT_TRUE(WaitForDeliveries(1)) << Status().toStdString();
+  const TDeliveryView first = deliveries_[0];
   const QString reads = QString("   |   %1/%1 Interfaces gelesen, ").arg(total);
-  EXPECT_TRUE(Status().contains(reads)) << Status().toStdString();
-  EXPECT_FALSE(Status().contains(QStringLiteral("höchste Auslastung"))) << Status().toStdString();
-  for (const std::int64_t count : SampleCounts()) EXPECT_EQ(count, 0);
+  EXPECT_TRUE(first.status.contains(reads)) << first.status.toStdString();
+  EXPECT_FALSE(first.status.contains(QStringLiteral("höchste Auslastung"))) << first.status.toStdString();
+  for (const std::int64_t count : first.samples) EXPECT_EQ(count, 0);
 
   // The second cycle brings the first rates.
-  ASSERT_TRUE(WaitForStatus([](const QString& s) { return s.contains(QStringLiteral("   |   höchste Auslastung: ")); }))
-      << Status().toStdString();
-  for (const std::int64_t count : SampleCounts()) EXPECT_EQ(count, 1);
+  ASSERT_TRUE(WaitForDeliveries(2)) << Status().toStdString();
+  const TDeliveryView second = deliveries_[1];
+  EXPECT_TRUE(second.status.contains(QStringLiteral("   |   höchste Auslastung: "))) << second.status.toStdString();
+  for (const std::int64_t count : second.samples) EXPECT_EQ(count, 1);
 
   // A delivery already queued when "Stop" is clicked changes nothing.
   ASSERT_TRUE(WaitForPendingDelivery());
@@ -148,7 +185,7 @@ TEST_F(MainWindowLoadingTest, ChangedCommunityReloadsChangedIntervalDoesNot) {
   Click("Start");
   EXPECT_EQ(Status(), QStringLiteral("Lese Interfaces von ") + QString::fromStdString(agent.Host()) + " ...");
   EXPECT_FALSE(Button("Stop")->isEnabled());
-  ASSERT_TRUE(WaitForStatusStart(QStringLiteral("Messung läuft (alle 10 s)"))) << Status().toStdString();
+  ASSERT_TRUE(WaitForStatusShownStart(QStringLiteral("Messung läuft (alle 10 s)"))) << Status().toStdString();
 
   // "Interfaces laden" during a measurement stops it, and none starts after the load.
   Click("Interfaces laden");
@@ -160,7 +197,8 @@ TEST_F(MainWindowLoadingTest, ChangedCommunityReloadsChangedIntervalDoesNot) {
 }
 
 TEST_F(MainWindowLoadingTest, SilentAgentReportsTheFailureAndKeepsTheList) {
-  WriteOptions(200, 0);
+  // The first load must succeed, so the time-out stays generous; without retries the silent load costs one.
+  WriteOptions(testing::kAgentTimeoutMs, 0);
   velorin::test::SnmpdFixture agent;
   Open();
   TypeConnection(agent, "public");
@@ -211,7 +249,8 @@ TEST_F(MainWindowLoadingTest, ClosingDuringALoadDropsItsResult) {
 TEST_F(MainWindowLoadingTest, V3AuthPrivLoads) {
   velorin::test::SnmpdOptions options;
   options.users = {velorin::test::MakeUser("SHA-256", "AES-256-C")};
-  velorin::test::SnmpdFixture agent(options);
+  velorin::test::IsolatedAgent isolated(options);
+  velorin::test::SnmpdFixture& agent = isolated.Agent();
   Open();
   TypeConnection(agent, "");
   Choose("v3");

@@ -388,7 +388,8 @@ TEST_F(MainWindowTest, ClosingDuringALoadNeitherWaitsNorDelivers) {
   list->push_back(std::make_unique<monitor::TPortInfo>());
   std::weak_ptr<monitor::TPortList> watch = list;
   tasks_.Run([poster = w.Poster(), list = std::move(list), &release, &taskDone, &delivered]() mutable {
-    for (int i = 0; i < 500 && !release; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    // Bounded only so that a failing test still ends; Close must return long before.
+    for (int i = 0; i < 12000 && !release; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     poster.Post([list = std::move(list), &delivered](TfrmMain&) { delivered += static_cast<int>(list->size()); });
     taskDone = true;
   });
@@ -407,7 +408,9 @@ TEST_F(MainWindowTest, ClosingDuringAMeasurementSavesThenWaitsForTheThread) {
   std::atomic<int> deliveries{0};
   Access::SetPollThread(w, BusyPollThread(queue_, deliveries));
   Access::Host(w)->setText(QStringLiteral("polled.example"));
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // let cycles be delivered to the queue
+  // A delivery waiting in the queue when the window closes.
+  for (int i = 0; i < 3000 && queue_.PendingCount() == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_GT(queue_.PendingCount(), 0u);
   Close();
   EXPECT_EQ(queue_.RunPending(), 0u);  // the thread's queued deliveries went with it
   EXPECT_EQ(deliveries, 0);

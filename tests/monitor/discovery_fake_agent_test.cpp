@@ -64,7 +64,7 @@ TSnmpSettings SettingsFor(const TFakeAgent& agent, snmp::TSnmpVersion version = 
   s.Port = agent.Port();
   s.Community = "public";
   s.Version = version;
-  s.TimeoutMs = 1000;
+  s.TimeoutMs = 10000;  // the agent answers; a busy machine may stall its thread for a while
   s.Retries = 0;
   return s;
 }

@@ -27,7 +27,7 @@ TSnmpSettings SettingsFor(const SnmpdFixture& agent, const std::string& communit
   s.Port = agent.Port();
   s.Community = community;
   s.Version = snmp::snmpV2c;
-  s.TimeoutMs = 5000;
+  s.TimeoutMs = 10000;
   s.Retries = 1;
   return s;
 }

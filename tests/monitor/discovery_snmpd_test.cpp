@@ -27,7 +27,7 @@ TSnmpSettings SettingsFor(const SnmpdFixture& agent, snmp::TSnmpVersion version,
   s.Port = agent.Port();
   s.Community = community;
   s.Version = version;
-  s.TimeoutMs = 3000;
+  s.TimeoutMs = 10000;
   s.Retries = 1;
   return s;
 }
@@ -166,7 +166,7 @@ TSnmpSettings V3Settings(const SnmpdFixture& agent, const std::string& authPassw
   s.AuthPassword = authPassword;
   s.PrivProtocol = snmp::privAES128;
   s.PrivPassword = test::kPrivPassword;
-  s.TimeoutMs = 1000;
+  s.TimeoutMs = 10000;  // the agent answers, also to a wrong password (with a report)
   s.Retries = 0;
   return s;
 }

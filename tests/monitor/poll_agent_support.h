@@ -21,7 +21,7 @@
 namespace velorin::monitor::test {
 
 inline TSnmpSettings AgentSettings(const velorin::test::SnmpdFixture& agent, snmp::TSnmpVersion version,
-                                   std::int32_t timeoutMs = 3000, std::int32_t retries = 1) {
+                                   std::int32_t timeoutMs = 10000, std::int32_t retries = 1) {
   TSnmpSettings s;
   s.Host = agent.Host();
   s.Port = agent.Port();

@@ -8,6 +8,7 @@
 
 #include "monitor/mib_oids.h"
 #include "monitor/poll_thread.h"
+#include "isolated_agent.h"
 #include "poll_agent_support.h"
 #include "snmp/snmp_error.h"
 #include "snmpd_fixture.h"
@@ -20,17 +21,15 @@ using test::AgentInterfaces;
 using test::AgentSettings;
 using test::PollAgent;
 using test::TPollRun;
+using velorin::test::IsolatedAgent;
 using velorin::test::SnmpdFixture;
 using velorin::test::SnmpdOptions;
 
 constexpr std::int32_t kMissingIfIndex = 99999;
 
-// The agent's interfaces, without the uplinks of network-namespace fixtures ("vu" and eight hex
-// digits): tests running in parallel add and remove them in this namespace at any time.
 std::vector<TPollTarget> TargetsOf(const TSnmpSettings& settings) {
   std::vector<TPollTarget> targets;
-  for (const auto& i : AgentInterfaces(settings))
-    if (!(i.Name.size() == 10 && i.Name.rfind("vu", 0) == 0)) targets.push_back(i.Target);
+  for (const auto& i : AgentInterfaces(settings)) targets.push_back(i.Target);
   return targets;
 }
 
@@ -44,8 +43,10 @@ std::vector<TPollTarget> Cycled(const std::vector<TPollTarget>& interfaces, std:
 
 std::string Oid(const char* column, std::int32_t ifIndex) { return std::string(column) + "." + std::to_string(ifIndex); }
 
+// The polls are compared with the agent's own later reads, so no other test may change its interfaces.
 TEST(PollSnmpdTest, OneCycleReadsEveryInterfaceWithOneRequestPerEight) {
-  SnmpdFixture agent;
+  IsolatedAgent isolated;
+  SnmpdFixture& agent = isolated.Agent();
   for (const snmp::TSnmpVersion version : {snmp::snmpV1, snmp::snmpV2c}) {
     SCOPED_TRACE(version == snmp::snmpV1 ? "v1" : "v2c");
     const TSnmpSettings settings = AgentSettings(agent, version);
@@ -77,7 +78,8 @@ TEST(PollSnmpdTest, OneCycleReadsEveryInterfaceWithOneRequestPerEight) {
 // A version-1 agent fails a whole GET with noSuchName for one missing interface; a version-2c agent
 // answers noSuchInstance for it alone.
 TEST(PollSnmpdTest, AMissingInterfaceInABatch) {
-  SnmpdFixture agent;
+  IsolatedAgent isolated;
+  SnmpdFixture& agent = isolated.Agent();
   struct TCase {
     const char* name;
     snmp::TSnmpVersion version;
@@ -110,8 +112,10 @@ TEST(PollSnmpdTest, AMissingInterfaceInABatch) {
 }
 
 TEST(PollSnmpdTest, AnAgentThatStopsAnsweringCostsOneTimeOutPerCycle) {
-  SnmpdFixture agent;
-  constexpr std::int32_t kTimeoutMs = 400;
+  IsolatedAgent isolated;
+  SnmpdFixture& agent = isolated.Agent();
+  // Long enough that a busy machine's delays stay far below the cost of a second batch's time-outs.
+  constexpr std::int32_t kTimeoutMs = 2000;
   constexpr std::int32_t kRetries = 1;
   const TSnmpSettings settings = AgentSettings(agent, snmp::snmpV2c, kTimeoutMs, kRetries);
   const std::vector<TPollTarget> targets = Cycled(TargetsOf(settings), 20);

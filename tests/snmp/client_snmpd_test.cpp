@@ -10,6 +10,7 @@
 
 #include "snmp/client.h"
 #include "snmp/oid.h"
+#include "isolated_agent.h"
 #include "snmp/text_util.h"
 #include "snmpd_fixture.h"
 #include "tool_output.h"
@@ -31,11 +32,16 @@ class SnmpClientAgent : public ::testing::Test {
   static void SetUpTestSuite() {
     SnmpdOptions options;
     // A community that sees the system group only, so its walk runs into the end of the view.
-    options.extraConfigLines = {"rocommunity sysonly 127.0.0.1 .1.3.6.1.2.1.1"};
+    options.extraConfigLines = {"rocommunity sysonly default .1.3.6.1.2.1.1"};
     options.listenIpv6 = true;
-    FAgent = std::make_unique<SnmpdFixture>(options);
+    // The walks are compared with the tools' walks, so no other test may change the agent's interfaces.
+    FIsolated = std::make_unique<test::IsolatedAgent>(options);
+    FAgent = &FIsolated->Agent();
   }
-  static void TearDownTestSuite() { FAgent.reset(); }
+  static void TearDownTestSuite() {
+    FAgent = nullptr;
+    FIsolated.reset();
+  }
 
   static std::unique_ptr<TSnmpClient> Client(TSnmpVersion version, const std::string& community = "public") {
     auto client = std::make_unique<TSnmpClient>();
@@ -43,7 +49,7 @@ class SnmpClientAgent : public ::testing::Test {
     client->SetPort(FAgent->Port());
     client->SetVersion(version);
     client->SetCommunity(community);
-    client->SetTimeout(3000);
+    client->SetTimeout(10000);
     client->SetRetries(1);
     return client;
   }
@@ -60,10 +66,12 @@ class SnmpClientAgent : public ::testing::Test {
     return ParseToolOutput(r.out);
   }
 
-  static std::unique_ptr<SnmpdFixture> FAgent;
+  static std::unique_ptr<test::IsolatedAgent> FIsolated;
+  static SnmpdFixture* FAgent;
 };
 
-std::unique_ptr<SnmpdFixture> SnmpClientAgent::FAgent;
+std::unique_ptr<test::IsolatedAgent> SnmpClientAgent::FIsolated;
+SnmpdFixture* SnmpClientAgent::FAgent = nullptr;
 
 constexpr const char* kSystem = "1.3.6.1.2.1.1";
 constexpr const char* kIfTable = "1.3.6.1.2.1.2.2";
@@ -149,7 +157,7 @@ TEST_F(SnmpClientAgent, WrongCommunityTimesOut) {
     client->Get({"1.3.6.1.2.1.1.1.0"});
     ADD_FAILURE();
   } catch (const ESnmpTimeout& e) {
-    EXPECT_EQ(std::string(e.what()), "Zeitüberschreitung: keine Antwort von 127.0.0.1:" +
+    EXPECT_EQ(std::string(e.what()), "Zeitüberschreitung: keine Antwort von " + FAgent->Host() + ":" +
                                          std::to_string(FAgent->Port()) + " (Host, Community und SNMP-Version prüfen)");
   }
 }

@@ -31,11 +31,17 @@ std::string TimeoutTextFor(std::uint16_t port) {
          " (Host, Community und SNMP-Version prüfen)";
 }
 
-void Target(TSnmpClient& client, const TFakeAgent& agent, int timeoutMs = 2000, int retries = 0) {
+// The default time-out is for agents that answer: generous, since a busy machine may stall the agent's thread.
+void Target(TSnmpClient& client, const TFakeAgent& agent, int timeoutMs = 10000, int retries = 0) {
   client.SetHost("127.0.0.1");
   client.SetPort(agent.Port());
   client.SetTimeout(timeoutMs);
   client.SetRetries(retries);
+}
+
+// Waits until the agent has read `count` datagrams (it may still be reading the last one), at most ten seconds.
+void WaitForReceived(const TFakeAgent& agent, int count) {
+  for (int i = 0; i < 2000 && agent.ReceivedCount() < count; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
 }
 
 // Answers every GET with sysName = "sw1".
@@ -150,9 +156,7 @@ TEST(SnmpClient, RetriesDecideTheNumberOfDatagrams) {
       EXPECT_EQ(std::string(e.what()), TimeoutTextFor(agent.Port()));
       EXPECT_EQ(e.ErrorStatus(), 0);
     }
-    // The agent may still be reading the last datagram: wait for it briefly.
-    for (int i = 0; i < 100 && agent.ReceivedCount() < datagrams; ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    WaitForReceived(agent, datagrams);
     const auto requests = agent.Requests();
     EXPECT_EQ(static_cast<int>(requests.size()), datagrams) << retries;
     for (const auto& r : requests) EXPECT_EQ(r.Bytes, requests.front().Bytes);  // resent unchanged
@@ -164,7 +168,7 @@ TEST(SnmpClient, ZeroTimeoutSendsEveryAttemptWithoutWaiting) {
   TSnmpClient client;
   Target(client, agent, 0, 2);
   EXPECT_THROW(client.Get({kSysName}), ESnmpTimeout);
-  for (int i = 0; i < 100 && agent.ReceivedCount() < 3; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  WaitForReceived(agent, 3);
   EXPECT_EQ(agent.ReceivedCount(), 3);
 }
 
@@ -183,7 +187,7 @@ TEST(SnmpClient, ForeignAndWrongDatagramsDoNotEndTheWait) {
     return std::vector<TFakeSend>{wrongId, report, request, garbage, foreign, right};
   });
   TSnmpClient client;
-  Target(client, agent, 3000, 0);
+  Target(client, agent, 10000, 0);
   const auto reply = client.Get({kSysName});
   ASSERT_EQ(reply.size(), 1u);
   EXPECT_EQ(reply[0].StrValue, "sw1");
@@ -211,7 +215,7 @@ TEST(SnmpClient, EmptyDatagramFromAnotherSenderIsIgnored) {
     return std::vector<TFakeSend>{empty, right};
   });
   TSnmpClient client;
-  Target(client, agent, 3000, 0);
+  Target(client, agent, 10000, 0);
   EXPECT_EQ(client.Get({kSysName}).at(0).StrValue, "sw1");
 }
 
@@ -231,11 +235,11 @@ TEST(SnmpClient, ALateReplyToTheFirstAttemptIsAccepted) {
   TFakeAgent agent([](const TFakeRequest& r) {
     if (r.Index != 0) return std::vector<TFakeSend>{};
     TFakeSend late = SysNameReply(r);
-    late.DelayMs = 250;  // after the first attempt's 150 ms
+    late.DelayMs = 1500;  // after the first attempt's 1000 ms, well before the last attempt's end
     return std::vector<TFakeSend>{late};
   });
   TSnmpClient client;
-  Target(client, agent, 150, 5);
+  Target(client, agent, 1000, 5);
   EXPECT_EQ(client.Get({kSysName}).at(0).StrValue, "sw1");
 }
 

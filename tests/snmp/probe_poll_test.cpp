@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "probe_args.h"
+#include "isolated_agent.h"
 #include "snmpd_fixture.h"
 
 namespace velorin::probe {
@@ -41,8 +42,10 @@ TEST(ProbePollArgs, RejectsUnusableValues) {
   }
 }
 
+// One line per interface found: an agent whose interfaces no other test changes meanwhile.
 TEST(ProbePoll, PrintsEachCycleAndTheRatesOfEveryInterface) {
-  velorin::test::SnmpdFixture agent;
+  velorin::test::IsolatedAgent isolated;
+  velorin::test::SnmpdFixture& agent = isolated.Agent();
   std::ostringstream out;
   std::ostringstream err;
   const int rc = RunProbe({"poll", agent.Host() + ":" + std::to_string(agent.Port()), "--cycles", "2"}, out, err);

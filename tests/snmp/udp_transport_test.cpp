@@ -41,11 +41,11 @@ TEST_P(UdpTransportFamilies, SendsAndReportsTheSenderOfEachDatagram) {
   const TUdpPeer target = transport->Send(c.host, agent->Port(), data);
   EXPECT_EQ(target, (TUdpPeer{c.peerAddress, agent->Port()}));
 
-  const auto echo = transport->Receive(2000);
+  const auto echo = transport->Receive(10000);
   ASSERT_TRUE(echo.has_value());
   EXPECT_EQ(echo->Data, data);
   EXPECT_EQ(echo->Sender, target);
-  const auto foreign = transport->Receive(2000);
+  const auto foreign = transport->Receive(10000);
   ASSERT_TRUE(foreign.has_value());
   EXPECT_EQ(foreign->Data, (std::vector<std::uint8_t>{'x'}));
   EXPECT_EQ(foreign->Sender, (TUdpPeer{c.peerAddress, agent->OtherPort()}));
@@ -62,7 +62,7 @@ TEST(UdpTransport, EmptyDatagramIsADatagram) {
   TFakeAgent agent([](const TFakeRequest&) { return std::vector<TFakeSend>{TFakeSend{{}, false, 0}}; });
   auto transport = CreateUdpTransport();
   transport->Send("127.0.0.1", agent.Port(), std::vector<std::uint8_t>{7});
-  const auto reply = transport->Receive(2000);
+  const auto reply = transport->Receive(10000);
   ASSERT_TRUE(reply.has_value());
   EXPECT_TRUE(reply->Data.empty());
 }

@@ -74,13 +74,16 @@ Message SysName(const Message& request, const Engine& engine, const std::string&
   return v3_test::ReplyTo(request, engine, 0xA2, {{kSysName, v3_test::OctetValue(value)}});
 }
 
+// For agents that answer: a busy machine may stall the agent's thread for a while.
+constexpr int kAnswerTimeoutMs = 10000;
+
 std::unique_ptr<TSnmpClient> Client(const TFakeAgent& agent, TSnmpPrivProtocol priv = privAES128,
                                     TSnmpAuthProtocol auth = authSHA1) {
   auto client = std::make_unique<TSnmpClient>();
   client->SetHost("127.0.0.1");
   client->SetPort(agent.Port());
   client->SetVersion(snmpV3);
-  client->SetTimeout(1500);
+  client->SetTimeout(kAnswerTimeoutMs);
   client->SetRetries(0);
   client->SetUserName(kUser);
   client->SetAuthProtocol(auth);
@@ -286,6 +289,7 @@ TEST_F(V3Exchange, DiscoveryWithoutEngineIdAndDiscoveryTimeout) {
   EXPECT_FALSE(ErrorOf<ESnmpTimeout>([&] { client->Get({kSysName}); }).empty());
   EXPECT_TRUE(client->EngineId().empty());
 
+  client->SetTimeout(kAnswerTimeoutMs);  // these agents answer: the error must not be a time-out
   for (const std::size_t length : kUnusableEngineIdLengths) {
     TFakeAgent agent([&](const TFakeRequest& r) {
       if (r.Index != 0) return std::vector<TFakeSend>{};  // only the discovery is answered

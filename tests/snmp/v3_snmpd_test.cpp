@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "error_of.h"
+#include "isolated_agent.h"
 #include "snmp/client.h"
 #include "snmpd_fixture.h"
 #include "tool_output.h"
@@ -65,7 +66,7 @@ std::unique_ptr<TSnmpClient> V3Client(const SnmpdFixture& agent, const std::stri
   client->SetHost(agent.Host());
   client->SetPort(agent.Port());
   client->SetVersion(snmpV3);
-  client->SetTimeout(3000);
+  client->SetTimeout(10000);
   client->SetRetries(1);
   client->SetUserName(user);
   client->SetAuthProtocol(AuthOf(c.Auth));
@@ -125,16 +126,17 @@ class SnmpV3AgentTest : public ::testing::Test {
     writer.writable = true;
     options.users.push_back(writer);
     options.contextName = kContext;
-    FAgent = std::make_unique<SnmpdFixture>(options);
+    // Walks of the interface table are compared with the tools' walks: no other test may change it.
+    FAgent = std::make_unique<test::IsolatedAgent>(options);
   }
   static void TearDownTestSuite() { FAgent.reset(); }
-  static SnmpdFixture& Agent() { return *FAgent; }
+  static SnmpdFixture& Agent() { return FAgent->Agent(); }
   static std::unique_ptr<TSnmpClient> Client(const TUsmCase& c) {
     return V3Client(Agent(), test::UserNameFor(c.Auth, c.Priv), c);
   }
 
  private:
-  static inline std::unique_ptr<SnmpdFixture> FAgent;
+  static inline std::unique_ptr<test::IsolatedAgent> FAgent;
 };
 
 TEST_F(SnmpV3AgentTest, GetAndBulkWalkMatchTheToolsForEveryProtocolPair) {
@@ -220,7 +222,7 @@ TEST_F(SnmpV3AgentTest, WrongPrivacyPasswordGoesUnanswered) {
   client->SetTimeout(400);
   client->SetRetries(0);
   EXPECT_EQ(ErrorOf<ESnmpTimeout>([&] { client->Get({kGetOids[0]}); }),
-            "Zeitüberschreitung: keine Antwort von 127.0.0.1:" + std::to_string(Agent().Port()) +
+            "Zeitüberschreitung: keine Antwort von " + Agent().Host() + ":" + std::to_string(Agent().Port()) +
                 " (Host, SNMP-Version, Benutzer, Protokolle und Passwörter prüfen)");
 }
 
