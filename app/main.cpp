@@ -8,10 +8,10 @@
 #include <exception>
 
 #include "app/format_locale.h"
-#include "app/main_thread_pump.h"
-#include "app/main_window.h"
+#include "app/window/main_thread_pump.h"
+#include "app/window/main_window.h"
 #include "app/qt_translation.h"
-#include "app/task_pool.h"
+#include "app/window/task_pool.h"
 #include "monitor/number_format.h"
 
 namespace {

@@ -22,12 +22,12 @@
 #include <string>
 #include <vector>
 
-#include "app/chart_paint.h"
-#include "app/grid_cells.h"
-#include "app/grid_columns.h"
-#include "app/port_filter.h"
-#include "app/port_grid.h"
-#include "app/port_sort.h"
+#include "app/chart/chart_paint.h"
+#include "app/grid/grid_cells.h"
+#include "app/grid/grid_columns.h"
+#include "app/grid/port_filter.h"
+#include "app/grid/port_grid.h"
+#include "app/grid/port_sort.h"
 #include "monitor/port_info.h"
 
 namespace {

@@ -15,8 +15,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/ini_codec.h"
-#include "app/ini_file.h"
+#include "app/settings/ini_codec.h"
+#include "app/settings/ini_file.h"
 #include "fuzz/fuzz_input.h"
 #include "snmp/text_util.h"
 
