@@ -1,5 +1,8 @@
 #include "snmp/pdu.h"
 
+#include <array>
+#include <iterator>
+
 #include "snmp/snmp_error.h"
 
 namespace velorin::snmp {
@@ -40,6 +43,17 @@ std::size_t CountElements(TByteSpan data, std::size_t pos, std::size_t end) {
   return count;
 }
 
+constexpr std::size_t kStagedBindings = 48;
+
+// Appends the first count staged bindings to binds; the first time, binds is sized once for
+// total() bindings.
+template <typename TotalFunc>
+void MoveStaged(std::array<TSnmpVarBind, kStagedBindings>& staged, std::size_t count, std::vector<TSnmpVarBind>& binds,
+                const TotalFunc& total) {
+  if (binds.empty()) binds.reserve(total());
+  std::move(staged.begin(), staged.begin() + static_cast<std::ptrdiff_t>(count), std::back_inserter(binds));
+}
+
 void AppendBindings(TBytes& out, std::span<const std::string> oids, std::span<const TBytes> values) {
   for (std::size_t i = 0; i < oids.size(); ++i) {
     const std::size_t bind = OpenElement(out, TagSequence);
@@ -73,9 +87,21 @@ TSnmpPdu DecodePdu(TByteSpan data, std::size_t& pos, TBindTexts texts) {
   // Read the header first: the list ends its length behind the position the header leaves.
   const std::size_t listLength = ExpectTag(data, pos, TagSequence);
   const std::size_t listEnd = pos + listLength;
-  pdu.Binds.reserve(CountElements(data, pos, listEnd));
+  // The bindings are decoded into a stage on the stack and their block is allocated after their
+  // texts: glibc merges every small freed block (the texts of the previous reply) before it serves
+  // a large one, so asking for the block first would make all texts of this reply take the slow path.
+  std::array<TSnmpVarBind, kStagedBindings> staged;
+  std::size_t count = 0;
   // Every binding advances pos by at least its two header bytes, so this ends.
-  while (pos < listEnd) DecodeBinding(data, pos, texts, pdu.Binds.emplace_back());
+  while (pos < listEnd) {
+    if (count == staged.size()) {
+      MoveStaged(staged, count, pdu.Binds, [&] { return CountElements(data, pos, listEnd) + count; });
+      staged.fill(TSnmpVarBind{});  // a binding starts empty: the decoder fills only what its type has
+      count = 0;
+    }
+    DecodeBinding(data, pos, texts, staged[count++]);
+  }
+  MoveStaged(staged, count, pdu.Binds, [&] { return count; });
   return pdu;
 }
 

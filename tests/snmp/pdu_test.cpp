@@ -101,6 +101,44 @@ TEST(Pdu, ResponseCheckDemandsGetResponseAndRequestId) {
 
 // The list's end lies its length behind the list header, whatever the header's length form: a
 // last binding within the header's size of that end is read, not dropped or left unchecked.
+// Lists longer than the decoder's stage of bindings, in a pattern of 13 types that does not divide
+// it: every binding decodes as it does alone, none keeps a value of the binding before it in its place.
+TEST(Pdu, LongListsDecodeEveryBindingAsItDecodesAlone) {
+  const B one[] = {Binding("1.3.6.1.2.1.1.1.0", 0x04, {'L', 'i', 'n', 'u', 'x'}),
+                   Binding("1.3.6.1.2.1.31.1.1.1.6.1", 0x46, {0x00, 0xFF, 0, 0, 0, 0, 0, 0, 1}),
+                   Binding("1.3.6.1.2.1.2.2.1.8.1", 0x02, {0xFE}),
+                   Binding("1.3.6.1.2.1.1.2.0", 0x06, {0x2B, 0x06, 0x01, 0x04, 0x01}),
+                   Binding("1.3.6.1.2.1.4.20.1.1.10.0.0.1", 0x40, {10, 0, 0, 1}),
+                   Binding("1.3.6.1.2.1.1.3.0", 0x43, {0x01, 0x02, 0x03}),
+                   Binding("1.3.6.1.2.1.1.9.0", 0x80, {}),
+                   Binding("1.3.6.1.2.1.2.2.1.10.1", 0x41, {0xFF, 0x00, 0x01}),
+                   Binding("1.3.6.1.2.1.1.9.3", 0x05, {}),
+                   Binding("1.3.6.1.2.1.2.2.1.6.1", 0x04, {0x00, 0x1A, 0x2B}),
+                   Binding("1.3.6.1.2.1.1.9.1", 0x81, {}),
+                   Binding("1.3.6.1.2.1.2.2.1.5.1", 0x42, {0x3B, 0x9A, 0xCA, 0x00}),
+                   Binding("1.3.6.1.2.1.1.9.2", 0x82, {})};
+  std::vector<TSnmpVarBind> alone;
+  for (const B& b : one) {
+    TSnmpPdu reply;
+    ASSERT_TRUE(ParseV12Response(Response(9, 0, 0, b), 9, reply));
+    alone.push_back(reply.Binds.at(0));
+  }
+  for (const std::size_t count : {47u, 48u, 49u, 96u, 97u, 150u}) {
+    B list;
+    for (std::size_t i = 0; i < count; ++i) list = Cat({list, one[i % std::size(one)]});
+    TSnmpPdu reply;
+    ASSERT_TRUE(ParseV12Response(Response(9, 0, 0, list), 9, reply));
+    ASSERT_EQ(reply.Binds.size(), count);
+    for (std::size_t i = 0; i < count; ++i) {
+      const TSnmpVarBind& want = alone[i % alone.size()];
+      const TSnmpVarBind& got = reply.Binds[i];
+      EXPECT_TRUE(got.Oid == want.Oid && got.ValueType == want.ValueType && got.IntValue == want.IntValue &&
+                  got.UIntValue == want.UIntValue && got.StrValue == want.StrValue)
+          << count << " bindings, #" << i << ": " << got.Oid << " " << got.StrValue << " " << got.IntValue;
+    }
+  }
+}
+
 TEST(Pdu, BindingListEndsBehindItsHeaderInEveryLengthForm) {
   const B binding{0x30, 0x04, 0x06, 0x00, 0x05, 0x00};  // an empty OID and NULL: 6 bytes
   const B forms[] = {{0x30, 0x06}, {0x30, 0x81, 0x06}, {0x30, 0x82, 0x00, 0x06}, {0x30, 0x83, 0x00, 0x00, 0x06},
