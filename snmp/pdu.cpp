@@ -87,12 +87,17 @@ TSnmpPdu DecodePdu(TByteSpan data, std::size_t& pos, TBindTexts texts) {
   // Read the header first: the list ends its length behind the position the header leaves.
   const std::size_t listLength = ExpectTag(data, pos, TagSequence);
   const std::size_t listEnd = pos + listLength;
-  // The bindings are decoded into a stage on the stack and their block is allocated after their
-  // texts: glibc merges every small freed block (the texts of the previous reply) before it serves
-  // a large one, so asking for the block first would make all texts of this reply take the slow path.
+  // Every binding advances pos by at least its two header bytes, so the loops below end.
+  if (texts == TBindTexts::Skip) {
+    pdu.Binds.reserve(CountElements(data, pos, listEnd));
+    while (pos < listEnd) DecodeBinding(data, pos, texts, pdu.Binds.emplace_back());
+    return pdu;
+  }
+  // With texts, the bindings are decoded into a stage on the stack and their block is allocated
+  // after their texts: glibc merges every small freed block (the texts of the previous reply) before
+  // it serves a large one, so asking for the block first would send every text down the slow path.
   std::array<TSnmpVarBind, kStagedBindings> staged;
   std::size_t count = 0;
-  // Every binding advances pos by at least its two header bytes, so this ends.
   while (pos < listEnd) {
     if (count == staged.size()) {
       MoveStaged(staged, count, pdu.Binds, [&] { return CountElements(data, pos, listEnd) + count; });
