@@ -73,16 +73,21 @@ bool IsSpecialFile(const QString& fileName) {
   return info.exists() && !info.isFile() && !info.isDir();
 }
 
-void SaveDirect(const QString& fileName, TPortSpan ports, const TCsvFormat& format) {
-  QFile file(fileName);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
-    ThrowFileError("kann nicht angelegt werden", fileName, file.errorString());
+// Writes the whole export into an open file; a failed write raises the error text with the file's.
+void WriteWhole(QFileDevice& file, const QString& fileName, TPortSpan ports, const TCsvFormat& format) {
   try {
     WriteCsv(file, ports, format);
   } catch (const std::exception&) {
     ThrowFileError("konnte nicht geschrieben werden", fileName, file.errorString());
   }
   if (!file.flush()) ThrowFileError("konnte nicht geschrieben werden", fileName, file.errorString());
+}
+
+void SaveDirect(const QString& fileName, TPortSpan ports, const TCsvFormat& format) {
+  QFile file(fileName);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+    ThrowFileError("kann nicht angelegt werden", fileName, file.errorString());
+  WriteWhole(file, fileName, ports, format);
 }
 
 // False when everything was written but the finished file could not take the old one's place.
@@ -95,12 +100,7 @@ bool SaveReplacing(const QString& fileName, TPortSpan ports, const TCsvFormat& f
   if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
     ThrowFileError("kann nicht angelegt werden", fileName, file.errorString());
   // Leaving without commit() discards the temporary file and keeps the old one.
-  try {
-    WriteCsv(file, ports, format);
-  } catch (const std::exception&) {
-    ThrowFileError("konnte nicht geschrieben werden", fileName, file.errorString());
-  }
-  if (!file.flush()) ThrowFileError("konnte nicht geschrieben werden", fileName, file.errorString());
+  WriteWhole(file, fileName, ports, format);
   if (file.commit()) return true;
   if (file.error() == QFileDevice::RenameError) return false;
   ThrowFileError("konnte nicht geschrieben werden", fileName, file.errorString());
