@@ -13,10 +13,8 @@ TPduRequest::TPduRequest(const TEncodedOids& oids)
 
 TByteSpan TPduRequest::Bindings() {
   if (FPrepared) return FPrepared->Bindings;
-  if (!FEncoded) {
-    FOwnBindings = EncodeBindings(FOids, FValues);
-    FEncoded = true;
-  }
+  // Never empty once encoded: an empty request is never built.
+  if (FOwnBindings.empty()) FOwnBindings = EncodeBindings(FOids, FValues);
   return FOwnBindings;
 }
 

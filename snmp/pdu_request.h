@@ -53,8 +53,7 @@ class TPduRequest {
   TBindTexts FTexts = TBindTexts::Make;
   std::size_t FCount = 0;
   const TEncodedOids* FPrepared = nullptr;
-  bool FEncoded = false;  // FOwnBindings holds the encoded texts
-  TBytes FOwnBindings;
+  TBytes FOwnBindings;  // the texts encoded, once asked for
 };
 
 }  // namespace velorin::snmp

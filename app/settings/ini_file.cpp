@@ -107,8 +107,6 @@ std::optional<IniFile> IniFile::Open(const QString& path) {
   return FromBytes(bytes);
 }
 
-bool IsUnreadableIniFile(const QString& path) { return QFileInfo::exists(path) && !IniFile::Open(path); }
-
 QByteArray IniFile::ToBytes() const {
   std::string text;
   for (const Section& section : sections_) {

@@ -92,9 +92,6 @@ class IniFile {
   TIniEncoding encoding_ = TIniEncoding::Utf8;
 };
 
-// A file that exists but cannot be read or decoded: the program keeps its hands off it.
-bool IsUnreadableIniFile(const QString& path);
-
 // Opens the file, lets change() edit it and saves it back. False, with the file untouched, when
 // the existing file cannot be read or decoded or the write fails.
 bool UpdateIniFile(const QString& path, const std::function<void(IniFile&)>& change);

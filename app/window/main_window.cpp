@@ -21,8 +21,8 @@ TfrmMain* g_activeMainForm = nullptr;
 
 // The first status text: the ready text, unless the settings file is there but cannot be used, so
 // that the user knows that nothing of this session will be kept.
-QString StartStatusText(const QString& iniPath) {
-  if (!IsUnreadableIniFile(iniPath)) return QString::fromUtf8(kReadyText);
+QString StartStatusText(bool settingsReadable, const QString& iniPath) {
+  if (settingsReadable) return QString::fromUtf8(kReadyText);
   return QStringLiteral("Einstellungsdatei %1 kann nicht gelesen werden - Änderungen werden nicht gespeichert.")
       .arg(iniPath);
 }
@@ -65,10 +65,10 @@ void TfrmMain::FormCreate(const QStringList& arguments) {
   ApplyOptions();
   BuildUI();
   BuildMenu();
-  LoadSettings();
+  const bool settingsReadable = LoadSettings();
   UpdateSortHeaders();
   UpdateControls();
-  SetStatus(StartStatusText(GetIniFileName()));
+  SetStatus(StartStatusText(settingsReadable, GetIniFileName()));
   if (FOptions.AutoStart || HasAutoStartSwitch(arguments)) QueueAutoStart();
 }
 

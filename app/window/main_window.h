@@ -111,7 +111,8 @@ class TfrmMain : public QMainWindow {
   void ConnectionComboChange();
 
   // ---- settings file (main_window_settings.cpp) ----
-  void LoadSettings();
+  // False when the settings file exists but cannot be read or decoded (the controls stay as built).
+  [[nodiscard]] bool LoadSettings();
   // True when the file was written; a failure is never raised (callers decide what to say).
   [[nodiscard]] bool SaveSettings() noexcept;
 

@@ -28,13 +28,13 @@ std::int32_t PortFieldValue(const QString& text) {
 
 }  // namespace
 
-void TfrmMain::LoadSettings() {
+bool TfrmMain::LoadSettings() {
   using namespace ini;
   const QString path = GetIniFileName();
-  if (!FileExists(path)) return;
+  if (!FileExists(path)) return true;
   // A file that cannot be read or decoded leaves the controls as built; it is never written over.
   const std::optional<IniFile> file = IniFile::Open(path);
-  if (!file) return;
+  if (!file) return false;
   const IniFile& f = *file;
 
   FEdtHost->setText(f.ReadString(kSectionSnmp, kHost, QString()));
@@ -53,6 +53,7 @@ void TfrmMain::LoadSettings() {
   FCbInterval->setCurrentIndex(ReadIndex(f, kSectionSnmp, kInterval, kDefaultInterval, 5));
   FChkOnlyUp->setChecked(f.ReadBool(kSectionView, kOnlyUp, false));
   FChkScaleSpeed->setChecked(f.ReadBool(kSectionView, kScaleSpeed, false));
+  return true;
 }
 
 bool TfrmMain::SaveSettings() noexcept {
