@@ -14,15 +14,7 @@
 namespace velorin::snmp {
 namespace {
 
-using namespace std::chrono_literals;
-
 constexpr const char* kSysName = "1.3.6.1.2.1.1.5.0";
-
-// Waits (briefly polling) until the agent has received `count` datagrams.
-bool WaitForReceived(const test::TFakeAgent& agent, int count) {
-  for (int i = 0; i < 2000 && agent.ReceivedCount() < count; ++i) std::this_thread::sleep_for(5ms);
-  return agent.ReceivedCount() >= count;
-}
 
 // Counts what is sent; every wait raises `raiseDuringWait` (when set) and then finds nothing, as a
 // signal arriving while a reply is awaited would.
@@ -81,7 +73,7 @@ TEST(ClientCancel, AWaitUnderWayEndsWithTheCancellationNotATimeout) {
 
     std::exception_ptr error;
     std::thread request([&] { error = ErrorOfGet(client); });
-    const bool waiting = WaitForReceived(agent, 1);  // the request is out: the client now waits
+    const bool waiting = agent.WaitForReceived(1);  // the request is out: the client now waits
     signal->Signal();
     request.join();
     ASSERT_TRUE(waiting) << static_cast<int>(version);

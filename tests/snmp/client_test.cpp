@@ -39,11 +39,6 @@ void Target(TSnmpClient& client, const TFakeAgent& agent, int timeoutMs = 10000,
   client.SetRetries(retries);
 }
 
-// Waits until the agent has read `count` datagrams (it may still be reading the last one), at most ten seconds.
-void WaitForReceived(const TFakeAgent& agent, int count) {
-  for (int i = 0; i < 2000 && agent.ReceivedCount() < count; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-}
-
 // Answers every GET with sysName = "sw1".
 TFakeSend SysNameReply(const TFakeRequest& r) { return Reply(r, {OctetString(kSysName, "sw1")}); }
 
@@ -156,7 +151,7 @@ TEST(SnmpClient, RetriesDecideTheNumberOfDatagrams) {
       EXPECT_EQ(std::string(e.what()), TimeoutTextFor(agent.Port()));
       EXPECT_EQ(e.ErrorStatus(), 0);
     }
-    WaitForReceived(agent, datagrams);
+    agent.WaitForReceived(datagrams);
     const auto requests = agent.Requests();
     EXPECT_EQ(static_cast<int>(requests.size()), datagrams) << retries;
     for (const auto& r : requests) EXPECT_EQ(r.Bytes, requests.front().Bytes);  // resent unchanged
@@ -168,7 +163,7 @@ TEST(SnmpClient, ZeroTimeoutSendsEveryAttemptWithoutWaiting) {
   TSnmpClient client;
   Target(client, agent, 0, 2);
   EXPECT_THROW(client.Get({kSysName}), ESnmpTimeout);
-  WaitForReceived(agent, 3);
+  agent.WaitForReceived(3);
   EXPECT_EQ(agent.ReceivedCount(), 3);
 }
 
